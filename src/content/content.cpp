@@ -1,0 +1,195 @@
+#include "content/content.h"
+
+#include <cctype>
+
+#include "content/assets.h"
+#include "content/issue_data.h"
+
+std::string PageStore[PAGE_STORE_LINES][PAGE_COUNT + 1];
+int32_t LineColourTable[PAGE_STORE_LINES][PAGE_COUNT + 1];
+std::string PageTitles[PAGE_COUNT + 1];
+TuneEntry TuneTable[TUNE_COUNT + 1];
+std::string IssueHeading;
+std::string TickerText;
+IntroTextSet NormalIntroTextSet;
+IntroTextSet AlternativeIntroTextSet;
+uint32_t PointerSprites[SPRITE_COUNT + 1][257];
+ButtonRow ButtonTable[BUTTON_COUNT + 1];
+
+namespace {
+
+// The menu titles belong to the engine: the background's plates are engraved with them.
+const char* const kPageTitles[PAGE_COUNT + 1] = {
+    "",
+    "Editorial.",
+    "Monthly Chart.",
+    "Monthly Overview.",
+    "Group Of The Month.",
+    "Group Release Stats.",
+    "Yearly Stats.",
+    "Yearly Overview.",
+    "Group Of The Year.",
+    "Alltime Stats.",
+    "Alltime Overview.",
+    "Monthly Interview.",
+    "Interface Help.",
+    "Rules.",
+};
+
+// Pointer images as 2-bit codes, one string of 16 codes per row: 0 transparent, 1 outline,
+// 2 fill, 3 light edge. Image 1 arrow, 2 bright arrow, 3 large double arrow, 4 small double
+// arrow, 5 anchor mark.
+const char* const kSpriteRows[SPRITE_COUNT][SPRITE_SIZE] = {
+    {"1111111111100000", "1333333331000000", "1222222210000000", "1222222100000000",
+     "1222222310000000", "1222222231000000", "1222222223100000", "1221222222310000",
+     "1210122222231000", "1100012222223100", "1000001222222310", "0000000122222231",
+     "0000000012222210", "0000000001222100", "0000000000121000", "0000000000010000"},
+    {"1111111111111000", "1333333333310000", "1222222222100000", "1222222221000000",
+     "1222222223100000", "1222222222310000", "1222222222231000", "1222222222223100",
+     "1222222222222310", "1221222222222231", "1210122222222210", "1100012222222100",
+     "1000001222221000", "0000000122210000", "0000000012100000", "0000000001000000"},
+    {"0000001001000000", "0000011001100000", "0000121001210000", "0001221001221000",
+     "0012221001222100", "0122221001222210", "1111111001111111", "0000000000000000",
+     "0000000000000000", "1111111001111111", "0122221001222210", "0012221001222100",
+     "0001221001221000", "0000121001210000", "0000011001100000", "0000001001000000"},
+    {"0000000000000000", "0000000000000000", "0000001001000000", "0000011001100000",
+     "0000121001210000", "0001221001221000", "0011111001111100", "0000000000000000",
+     "0000000000000000", "0011111001111100", "0001221001221000", "0000121001210000",
+     "0000011001100000", "0000001001000000", "0000000000000000", "0000000000000000"},
+    {"0000000000000000", "0000000000000000", "0000000000000000", "0000000110000000",
+     "0000001221000000", "0000012222100000", "0000111111110000", "0000000000000000",
+     "0000000000000000", "0000111111110000", "0000012222100000", "0000001221000000",
+     "0000000110000000", "0000000000000000", "0000000000000000", "0000000000000000"},
+};
+
+const uint32_t kSpriteColours[2][4] = {
+    {0, 0x111122, 0x5555BB, 0x9999CC},  // image 1
+    {0, 0x111144, 0x8888EE, 0xEEEEFF},  // images 2..5
+};
+
+// x, y, w, h, red, green, blue of buttons 1..21 (rectangles inclusive of both ends).
+const int32_t kButtonValues[BUTTON_COUNT][7] = {
+    {72, 58, 169, 17, 140, 140, 255},   // page 1
+    {72, 77, 169, 17, 140, 140, 255},   // page 2
+    {72, 97, 169, 17, 140, 140, 255},   // page 3
+    {72, 116, 169, 17, 140, 140, 255},  // page 4
+    {72, 136, 169, 17, 140, 140, 255},  // page 5
+    {539, 58, 169, 17, 140, 140, 255},  // page 6
+    {539, 77, 169, 17, 140, 140, 255},  // page 7
+    {539, 96, 169, 17, 140, 140, 255},  // page 8
+    {539, 115, 169, 17, 140, 140, 255}, // page 9
+    {539, 135, 169, 17, 140, 140, 255}, // page 10
+    {730, 61, 21, 14, 255, 100, 70},    // sound switch
+    {28, 60, 21, 14, 255, 100, 70},     // exit
+    {764, 107, 16, 15, 140, 140, 255},  // scroll up arrow
+    {764, 554, 16, 15, 140, 140, 255},  // scroll down arrow
+    {339, 17, 21, 15, 200, 200, 255},   // tune 1
+    {364, 17, 21, 15, 200, 200, 255},   // tune 2
+    {389, 17, 21, 15, 200, 200, 255},   // tune 3
+    {414, 17, 21, 15, 200, 200, 255},   // tune 4
+    {351, 1, 0, 0, 0, 0, 0},            // page 11: one hidden pixel
+    {695, 45, 28, 11, 140, 140, 255},   // page 12 (help tab)
+    {57, 45, 34, 11, 140, 140, 255},    // page 13 (rules tab)
+};
+
+const char* const kColourTags[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
+                                    "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};
+
+void buildIntroSet(IntroTextSet& set, const char* const* lines, const char* const* pieces, int pieceCount) {
+    for (int i = 1; i <= INTRO_LINE_COUNT; ++i) set.lines[i] = lines[i];
+    set.scroller.assign(INTRO_SCROLLER_LEAD_SPACES, ' ');
+    for (int i = 0; i < pieceCount; ++i) set.scroller += pieces[i];
+}
+
+void toUpper(std::string& text) {
+    for (char& c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 'a' + 'A');
+    }
+}
+
+}  // namespace
+
+int colourTagVariant(const std::string& line) {
+    for (int i = 0; i < 8; ++i)
+        if (line == kColourTags[i]) return i + 1;
+    return 0;
+}
+
+bool isHeadingTag(const std::string& line, int* style) {
+    if (line.size() < 4 || line.size() > 5 || line.compare(0, 2, "<H") != 0 || line.back() != '>') return false;
+    int value = 0;
+    for (size_t i = 2; i + 1 < line.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+        value = value * 10 + (line[i] - '0');
+    }
+    if (line[2] == '0' || value < 1 || value > 13) return false;
+    if (style) *style = value;
+    return true;
+}
+
+void loadIntroTextSets() {
+    buildIntroSet(NormalIntroTextSet, IssueIntroNormalLines, IssueIntroNormalPieces, IssueIntroNormalPieceCount);
+    for (int i = 1; i <= INTRO_LINE_COUNT; ++i) toUpper(NormalIntroTextSet.lines[i]);
+    toUpper(NormalIntroTextSet.scroller);
+    buildIntroSet(AlternativeIntroTextSet, IssueIntroAlternativeLines, IssueIntroAlternativePieces,
+                  IssueIntroAlternativePieceCount);
+}
+
+void createButtonTable() {
+    for (ButtonRow& row : ButtonTable) row = ButtonRow{};
+}
+
+void loadTuneTableAndTitles() {
+    for (int t = 1; t <= TUNE_COUNT; ++t) {
+        TuneTable[t].title = IssueTuneTitles[t];
+        TuneTable[t].composer = IssueTuneComposers[t];
+        TuneTable[t].module = TuneModules[t].data;
+        TuneTable[t].size = static_cast<int32_t>(TuneModules[t].size);
+    }
+    for (int p = 0; p <= PAGE_COUNT; ++p) PageTitles[p] = kPageTitles[p];
+}
+
+void loadContent() {
+    for (int p = 1; p <= PAGE_COUNT; ++p) {
+        const IssuePageSource& page = IssuePages[p];
+        for (int i = 0; i < page.lineCount && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page.lines[i];
+    }
+    for (int i = 0; i < IssueTickerPieceCount; ++i) TickerText += IssueTickerPieces[i];
+
+    for (int image = 1; image <= SPRITE_COUNT; ++image) {
+        const uint32_t* colours = kSpriteColours[image == 1 ? 0 : 1];
+        for (int row = 0; row < SPRITE_SIZE; ++row)
+            for (int col = 0; col < SPRITE_SIZE; ++col)
+                PointerSprites[image][row * SPRITE_SIZE + col] = colours[kSpriteRows[image - 1][row][col] - '0'];
+    }
+
+    for (int b = 1; b <= BUTTON_COUNT; ++b) {
+        const int32_t* v = kButtonValues[b - 1];
+        ButtonRow& row = ButtonTable[b];
+        row.x = v[0];
+        row.y = v[1];
+        row.w = v[2];
+        row.h = v[3];
+        row.red = v[4];
+        row.green = v[5];
+        row.blue = v[6];
+        row.hoverAlpha = 125;
+    }
+    preprocessPages();
+}
+
+void preprocessPages() {
+    for (int p = 1; p <= PAGE_COUNT; ++p) {
+        int colour = 1;
+        for (int l = 1; l < PAGE_STORE_LINES; ++l) {
+            if (PageStore[l][p] == "<END>") break;
+            int variant = colourTagVariant(PageStore[l][p]);
+            if (variant != 0) {
+                PageStore[l][p].clear();
+                colour = variant;
+            }
+            LineColourTable[l][p] = colour;
+        }
+    }
+}

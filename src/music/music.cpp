@@ -1,0 +1,14 @@
+#include "music/music.h"
+
+#include "content/content.h"
+#include "platform/players.h"
+
+int currentTune = 1;
+
+void startTune(int tune) {
+    playModule(nullptr, 0, 0);
+    if (tune >= 1 && tune <= TUNE_COUNT)
+        playModule(TuneTable[tune].module, static_cast<uint32_t>(TuneTable[tune].size), 1);
+}
+
+void stopTune() { playModule(nullptr, 0, 0); }

@@ -1,0 +1,7 @@
+// The reader's music: one of the four XM tunes plays at a time.
+#pragma once
+
+extern int currentTune;  // 1..4
+
+void startTune(int tune);  // stops what plays, then starts tune 1..4 from its beginning
+void stopTune();

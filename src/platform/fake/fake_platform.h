@@ -1,0 +1,33 @@
+// Controls of the fake platform: scripted input per frame, a clock that advances 1/60 s per
+// presented frame, a fixed time of day and the presented frames kept in memory. Used by the unit
+// tests and by korvane-shot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input_state.h"
+#include "platform/platform.h"
+
+constexpr double FAKE_FRAME_SECONDS = 1.0 / 60.0;
+
+void fakeReset();                               // a fresh platform: no display opened, nothing scheduled
+void fakeSetDisplayAvailable(bool available);   // openDisplay then returns 0
+void fakeSetClock(double seconds);
+void fakeSetTimeOfDay(TimeOfDay time);
+void fakePush(const InputEvent& event);         // taken in by the next presentFrame
+void fakeSchedule(int frame, const InputEvent& event);  // in force when frame `frame` (1-based) is composed
+void fakeTakeIn();                              // takes in pending events now, as a presentFrame would
+
+int fakeFramesPresented();
+const std::vector<uint32_t>& fakeLastFrame();   // a copy of the last presented frame
+void fakeOnPresent(std::function<void(int frame, const uint32_t* pixels)> hook);
+bool fakeSystemPointerVisible();
+int fakePausedMilliseconds();                   // sum of all pauses asked for
+
+// The players' calls, in order, e.g. "playModule 1 141278", "playModule stop", "startSidTune 2",
+// "resumeSidTune", "stopSidTune".
+const std::vector<std::string>& fakePlayerCalls();
+void fakeClearPlayerCalls();

@@ -1,0 +1,52 @@
+// The platform layer: display window, mouse, keys, clock, time of day, pauses and the process exit.
+// Two implementations exist: the SDL2 one (src/platform/sdl) for the program and the fake one
+// (src/platform/fake) for tests and the headless renderer. A program picks one at link time.
+#pragma once
+
+#include <cstdint>
+
+// Windows virtual-key codes, the key codes the program polls with keyState.
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+constexpr int VK_J = 0x4A;
+constexpr int VK_Q = 0x51;
+constexpr int VK_X = 0x58;
+
+constexpr int DISPLAY_WIDTH = 800;
+constexpr int DISPLAY_HEIGHT = 600;
+
+// Start-up, in this order.
+void setCloseRequestExits(bool exits);                 // false: window close and Alt+F4 never end the program
+void setStartupMode(bool askQuestion, bool windowed);  // false, false: full screen, no question asked
+int openDisplay(const char* title, int width, int height);  // 1 on success, 0 when no real display can be had
+void showSystemPointer(bool visible);                  // false hides it for the rest of the run
+
+// Takes in the pending window events, then shows the 800 x 600 0x00RRGGBB frame in step with the
+// display's refresh. Returns 0 when the frame could not be written, else 1.
+int presentFrame(const uint32_t* frame);
+
+// Mouse state as of the last presentFrame, in frame pixels (0..799, 0..599).
+int mouseX();
+int mouseY();
+int mouseLeftDown();
+void setWheel(int step, int position);
+int wheelPosition();
+
+// The 16-bit asynchronous key state: bit 15 down now, bit 0 pressed since the previous query of this
+// key (cleared by every query).
+int16_t keyState(int virtualKey);
+
+double clockSeconds();  // monotonic, arbitrary origin
+
+struct TimeOfDay {
+    int hours;
+    int minutes;
+    int seconds;
+};
+TimeOfDay localTimeOfDay();
+
+void pauseMilliseconds(int ms);
+[[noreturn]] void endProcess(int status);

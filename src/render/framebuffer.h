@@ -1,0 +1,13 @@
+// The one frame being composed: 800 x 600 pixels, 0x00RRGGBB, row-major from the top row;
+// pixel (x, y) is element y * 800 + x. Every drawing operation writes straight into it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
+
+extern uint32_t Framebuffer[SCREEN_PIXELS];
+
+void clearFramebuffer();

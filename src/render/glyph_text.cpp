@@ -1,0 +1,3 @@
+#include "render/glyph_text.h"
+
+void buildColourVariants() {}
