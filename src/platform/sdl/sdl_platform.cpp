@@ -14,6 +14,7 @@
 
 #include "platform/input_state.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace {
 
@@ -172,6 +173,8 @@ void paceFrame() {
 }
 
 }  // namespace
+
+SDL_Window* sdlProgramWindow() { return display.window; }
 
 void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
 
