@@ -1,0 +1,279 @@
+"""A small composition language on top of the module writer.
+
+A song is four channels of rows (16 rows to a 4/4 bar, 4 rows to a beat). Parts are written
+as text and placed bar by bar:
+
+- drums: one character per row ('k' kick, 's' snare, 'h' hat, ... see DRUMS), '.' = nothing
+- bass / chords: one character per row, relative to the chord that sounds on that row
+  ('R' root, '3' third, '5' fifth, '7' seventh, '8' octave, 'O' fifth below, lower case = soft;
+  'X' chord hit, 'x' soft hit, '-' key-off, '.' = nothing)
+- melody: tokens 'E5:4' (note, rows), '~:4' (rest); suffixes: 'v' vibrato, '^' glide in from
+  the previous note, '@40' volume, 'a37' arpeggio (+3, +7) held over the note
+"""
+
+import re
+
+from xmwriter import Cell, NOTE_OFF, module_bytes, note_number
+
+ROWS_PER_BAR = 16
+PATTERN_ROWS = 64
+
+CHORD_TONES = {
+    '': (0, 4, 7), 'm': (0, 3, 7), '7': (0, 4, 7, 10), 'm7': (0, 3, 7, 10),
+    'maj7': (0, 4, 7, 11), 'sus4': (0, 5, 7), 'sus2': (0, 2, 7), 'add9': (0, 4, 7, 14),
+    'm9': (0, 3, 7, 14), '5': (0, 7, 12),
+}
+PITCH = {'C': 0, 'D': 2, 'E': 4, 'F': 5, 'G': 7, 'A': 9, 'B': 11}
+
+
+def parse_chord(sym):
+    """'F#m7/C#' -> (root pitch class, quality, tones, bass pitch class)."""
+    bass = None
+    if '/' in sym:
+        sym, b = sym.split('/')
+        bass = PITCH[b[0]] + (1 if b[1:2] == '#' else -1 if b[1:2] == 'b' else 0)
+    root = PITCH[sym[0]]
+    q = sym[1:]
+    if q[:1] == '#':
+        root += 1
+        q = q[1:]
+    elif q[:1] == 'b':
+        root -= 1
+        q = q[1:]
+    root %= 12
+    if bass is not None:
+        bass %= 12
+    return root, q, CHORD_TONES[q], root if bass is None else bass
+
+
+class Song:
+    def __init__(self, title, channels=4):
+        self.title = title
+        self.channels = channels
+        self.cells = [dict() for _ in range(channels)]
+        self.instruments = []
+        self.ins_index = {}
+        self.chord_at = {}       # row -> chord symbol
+        self.length = 0          # rows
+
+    # --- instruments --------------------------------------------------------------------------
+    def add(self, key, instrument):
+        self.instruments.append(instrument)
+        self.ins_index[key] = len(self.instruments)
+        return self.ins_index[key]
+
+    def ins(self, key):
+        return self.ins_index[key]
+
+    # --- low level ----------------------------------------------------------------------------
+    def put(self, ch, row, note=0, ins=0, vol=None, fx=0, param=0, keep=False):
+        c = self.cells[ch].get(row)
+        if c is None:
+            c = Cell()
+            self.cells[ch][row] = c
+        elif keep and (c.note or c.fx):
+            return c
+        if note:
+            c.note = note
+        if ins:
+            c.ins = ins
+        if vol is not None:
+            c.vol = 0x10 + max(0, min(64, int(vol)))
+        if fx or param:
+            c.fx, c.param = fx, param
+        self.length = max(self.length, row + 1)
+        return c
+
+    def fx(self, ch, row, fx, param):
+        c = self.cells[ch].get(row)
+        if c is None:
+            c = Cell()
+            self.cells[ch][row] = c
+        c.fx, c.param = fx, param
+        self.length = max(self.length, row + 1)
+
+    # --- harmony ------------------------------------------------------------------------------
+    def chords(self, bar, bars_spec):
+        """bars_spec: list of strings, one per bar; a string may hold several chords."""
+        for i, spec in enumerate(bars_spec):
+            syms = spec.split()
+            step = ROWS_PER_BAR // len(syms)
+            for j, s in enumerate(syms):
+                for r in range(step):
+                    self.chord_at[(bar + i) * ROWS_PER_BAR + j * step + r] = s
+        self.length = max(self.length, (bar + len(bars_spec)) * ROWS_PER_BAR)
+
+    def chord(self, row):
+        return parse_chord(self.chord_at[row])
+
+    # --- parts --------------------------------------------------------------------------------
+    def drums(self, ch, bar, bars, kit):
+        """bars: list of 16-character strings; kit: char -> (instrument key, note, volume)."""
+        for i, pat in enumerate(bars):
+            pat = pat.replace(' ', '')
+            assert len(pat) == ROWS_PER_BAR, pat
+            for r, c in enumerate(pat):
+                if c == '.':
+                    continue
+                key, note, vol = kit[c]
+                self.put(ch, (bar + i) * ROWS_PER_BAR + r, note_number(note), self.ins(key), vol)
+
+    def degree_note(self, row, ch_char, octave):
+        root, q, tones, bass = self.chord(row)
+        base = 12 * octave + 1
+        lo = ch_char.upper()
+        if lo == 'R':
+            pc = bass
+            n = base + pc
+        elif lo == '3':
+            n = base + root + tones[1]
+        elif lo == '5':
+            n = base + root + 7
+        elif lo == '7':
+            # a triad has no seventh: its octave takes the place
+            n = base + root + (tones[3] if len(tones) > 3 else 12)
+        elif lo == '8':
+            n = base + bass + 12
+        elif lo == 'O':
+            n = base + root + 7 - 12
+        elif lo == '2':
+            n = base + root + 2
+        else:
+            raise ValueError(ch_char)
+        return n
+
+    def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30):
+        for i, pat in enumerate(bars):
+            pat = pat.replace(' ', '')
+            assert len(pat) == ROWS_PER_BAR, pat
+            for r, c in enumerate(pat):
+                row = (bar + i) * ROWS_PER_BAR + r
+                if c == '.':
+                    continue
+                if c == '-':
+                    self.put(ch, row, NOTE_OFF)
+                    continue
+                n = self.degree_note(row, c, octave)
+                self.put(ch, row, n, self.ins(key), soft if c.islower() else vol)
+
+    def chord_hits(self, ch, bar, bars, keys, octave=4, vol=40, soft=24):
+        """Chord-sample hits: keys maps quality -> instrument key (root played as the note)."""
+        for i, pat in enumerate(bars):
+            pat = pat.replace(' ', '')
+            assert len(pat) == ROWS_PER_BAR, pat
+            for r, c in enumerate(pat):
+                row = (bar + i) * ROWS_PER_BAR + r
+                if c == '.':
+                    continue
+                if c == '-':
+                    self.put(ch, row, NOTE_OFF)
+                    continue
+                root, q, tones, b = self.chord(row)
+                self.put(ch, row, 12 * octave + 1 + root, self.ins(keys[q]),
+                         vol if c == 'X' else soft)
+
+    def arp(self, ch, bar, bars, key, octave=4, vol=36, soft=24):
+        """Arpeggiated chords on one instrument: 0xy on every row the chord is held."""
+        held = None
+        for i, pat in enumerate(bars):
+            pat = pat.replace(' ', '')
+            assert len(pat) == ROWS_PER_BAR, pat
+            for r, c in enumerate(pat):
+                row = (bar + i) * ROWS_PER_BAR + r
+                if c == '-':
+                    self.put(ch, row, NOTE_OFF)
+                    held = None
+                    continue
+                root, q, tones, b = self.chord(row)
+                x, y = (tones[1] - tones[0]), (tones[2] - tones[0])
+                if c in 'Xx':
+                    held = root
+                    self.put(ch, row, 12 * octave + 1 + root, self.ins(key),
+                             vol if c == 'X' else soft, 0x0, x * 16 + y)
+                elif held is not None:
+                    if root != held:
+                        # chord changed under a held note: retrigger on the new root
+                        held = root
+                        self.put(ch, row, 12 * octave + 1 + root, self.ins(key), None,
+                                 0x0, x * 16 + y)
+                    else:
+                        self.fx(ch, row, 0x0, x * 16 + y)
+
+    def melody(self, ch, bar, text, key, vol=44, echo=True, vib=None, glide=0x18,
+               echo_vol=0.4):
+        tokens = text.split()
+        row = bar * ROWS_PER_BAR
+        prev = None
+        events = []
+        for t in tokens:
+            if t == '|':
+                assert (row - bar * ROWS_PER_BAR) % ROWS_PER_BAR == 0, (text, row)
+                continue
+            m = re.fullmatch(r'([A-G][#b]?\d|~)(?::(\d+))?([v^]*)(?:@(\d+))?(?:a(\d)(\d))?([v^]*)',
+                             t)
+            if not m:
+                raise ValueError(t)
+            name, dur, f1, v, ax, ay, f2 = m.groups()
+            dur = int(dur or 2)
+            flags = (f1 or '') + (f2 or '')
+            events.append((row, dur, name, flags, int(v) if v else vol,
+                           (int(ax), int(ay)) if ax else None))
+            row += dur
+        for i, (r, dur, name, flags, v, arp) in enumerate(events):
+            if name == '~':
+                continue
+            n = note_number(name)
+            if '^' in flags and prev is not None:
+                self.put(ch, r, n, 0, v, 0x3, glide)
+                if dur > 1:
+                    self.fx(ch, r + 1, 0x3, glide)
+            else:
+                self.put(ch, r, n, self.ins(key), v)
+            if arp:
+                for k in range(dur):
+                    self.fx(ch, r + k, 0x0, arp[0] * 16 + arp[1])
+            if 'v' in flags:
+                # the Amiga table makes vibrato deeper as the pitch rises: about +-15 cents
+                # for 52 around C-5 and for 51 from G-5 up
+                depth = vib if vib is not None else (0x52 if n < note_number('G5') else 0x51)
+                for k in range(2, dur):
+                    self.fx(ch, r + k, 0x4, depth)
+            prev = n
+            # a rest after the note: release, with an echo of the note when it has room
+            nxt = events[i + 1] if i + 1 < len(events) else None
+            if nxt is not None and nxt[2] == '~':
+                rest = nxt[1]
+                end = r + dur
+                if echo and rest >= 3 and v >= 20:
+                    self.put(ch, end, NOTE_OFF)
+                    self.put(ch, end + 1, n, self.ins(key), int(v * echo_vol))
+                    if rest >= 6:
+                        self.put(ch, end + 4, n, self.ins(key), int(v * echo_vol * 0.5))
+                        self.put(ch, end + 5, NOTE_OFF)
+                    else:
+                        self.put(ch, end + 2, NOTE_OFF)
+                else:
+                    self.put(ch, end, NOTE_OFF)
+        return row
+
+    # --- output -------------------------------------------------------------------------------
+    def build(self):
+        total = -(-self.length // PATTERN_ROWS) * PATTERN_ROWS
+        patterns, index, orders = [], {}, []
+        for start in range(0, total, PATTERN_ROWS):
+            rows = []
+            for r in range(start, start + PATTERN_ROWS):
+                rows.append([self.cells[ch].get(r, Cell()) for ch in range(self.channels)])
+            key = tuple(tuple(c.key() for c in row) for row in rows)
+            if key not in index:
+                index[key] = len(patterns)
+                patterns.append(rows)
+            orders.append(index[key])
+        return orders, patterns
+
+    def module(self):
+        orders, patterns = self.build()
+        return module_bytes(self.title.lower(), orders, patterns, self.instruments)
+
+    def seconds(self, bpm, speed=6):
+        return self.length * speed * 2.5 / bpm

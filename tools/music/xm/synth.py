@@ -1,0 +1,337 @@
+"""Instrument synthesis for the tune modules.
+
+Pitched sounds are additive: every oscillator completes a whole number of cycles over the loop,
+so the loop joins without a click. A sample holds C-4 with `N` samples per cycle; the writer
+derives relative note and finetune from the implied rate (261.626 Hz x N).
+Drums are one-shot samples at 22050 Hz.
+"""
+
+import math
+
+import numpy as np
+
+from xmwriter import Sample, Instrument, Envelope
+
+C4 = 440.0 * 2 ** (-9 / 12)   # 261.626 Hz
+DRUM_RATE = 22050
+
+_rng = np.random.default_rng(27)
+
+
+def rng_reset(seed):
+    global _rng
+    _rng = np.random.default_rng(seed)
+
+
+def _normalise(x, peak):
+    m = np.max(np.abs(x))
+    return x * (peak / m) if m > 0 else x
+
+
+# --- harmonic spectra -------------------------------------------------------------------------
+
+def spec_saw(h):
+    return 1.0 / h, 0.0
+
+
+def spec_square(h):
+    return (1.0 / h, 0.0) if h % 2 else (0.0, 0.0)
+
+
+def spec_triangle(h):
+    if h % 2 == 0:
+        return 0.0, 0.0
+    return (1.0 / (h * h)) * (1 if (h // 2) % 2 == 0 else -1), 0.0
+
+
+def spec_sine(h):
+    return (1.0, 0.0) if h == 1 else (0.0, 0.0)
+
+
+def spec_pulse(width):
+    def f(h):
+        return 2.0 * math.sin(math.pi * h * width) / (math.pi * h), math.pi / 2
+    return f
+
+
+def osc(n_samples, cycles_per_loop, loop_len, spectrum, harmonics, rolloff=0.0, phase=0.0,
+        max_cycles_per_loop=None):
+    """Band-limited periodic wave: `cycles_per_loop` whole cycles over `loop_len` samples.
+
+    Harmonics stop below a quarter of the stored sample rate so that linear interpolation
+    in the player stays clean; `rolloff` darkens the upper harmonics (amplitude x h**-rolloff).
+    """
+    n = np.arange(n_samples)
+    out = np.zeros(n_samples)
+    limit = loop_len // 3
+    for h in range(1, harmonics + 1):
+        c = cycles_per_loop * h
+        if c >= limit:
+            break
+        a, ph = spectrum(h)
+        if a == 0.0:
+            continue
+        a *= h ** (-rolloff)
+        out += a * np.sin(2 * math.pi * c * n / loop_len + ph + phase * h)
+    return out
+
+
+def looped_instrument(name, n_per_cycle, voices, cycles=1, attack=None, peak=0.5,
+                      envelope=None, fadeout=0, panning=128, volume=64, vibrato=(0, 0, 0, 0)):
+    """voices: list of (ratio_num, ratio_den, detune_cycles, spectrum, harmonics, rolloff, gain).
+
+    The loop holds `cycles` cycles of C-4 (N samples each). A voice plays at num/den times the
+    base pitch plus `detune_cycles` extra cycles over the loop. `attack` (samples before the loop,
+    a multiple of the loop length is not needed) gets a bright transient: a function
+    (t_array) -> gain for an extra copy of the voices with doubled harmonics.
+    """
+    loop_len = n_per_cycle * cycles
+    pre = 0 if attack is None else attack[0]
+    total = pre + loop_len
+    wave = np.zeros(total)
+    for num, den, det, spec, harm, roll, gain in voices:
+        c = cycles * num
+        assert c % den == 0, (name, cycles, num, den)
+        c = c // den + det
+        wave += gain * osc(total, c, loop_len, spec, harm, roll)
+    if attack is not None:
+        pre_len, bright_voices, decay = attack
+        t = np.arange(total)
+        env = np.exp(-t / decay) * np.clip(1.0 - t / pre_len, 0.0, 1.0) ** 2
+        for num, den, det, spec, harm, roll, gain in bright_voices:
+            c = (cycles * num) // den + det
+            wave += gain * env * osc(total, c, loop_len, spec, harm, roll)
+    wave = _normalise(wave, peak)
+    rate = C4 * n_per_cycle
+    s = Sample(name, wave, rate, loop_start=pre, loop_len=loop_len, volume=volume,
+               panning=panning)
+    return Instrument(name, s, envelope=envelope, fadeout=fadeout, vibrato=vibrato)
+
+
+def one_shot(name, wave, peak=0.7, envelope=None, fadeout=0, panning=128, volume=64, bits=16):
+    wave = _normalise(np.asarray(wave, dtype=np.float64), peak)
+    s = Sample(name, wave, DRUM_RATE, volume=volume, panning=panning, bits=bits)
+    return Instrument(name, s, envelope=envelope, fadeout=fadeout)
+
+
+# --- drums ------------------------------------------------------------------------------------
+
+def _t(seconds):
+    return np.arange(int(seconds * DRUM_RATE)) / DRUM_RATE
+
+
+def _fade_tail(x, ms=4):
+    n = int(ms * DRUM_RATE / 1000)
+    x = x.copy()
+    x[-n:] *= np.linspace(1, 0, n)
+    return x
+
+
+def _highpass(x, cutoff):
+    # one-pole high-pass applied twice
+    a = math.exp(-2 * math.pi * cutoff / DRUM_RATE)
+    for _ in range(2):
+        y = np.zeros_like(x)
+        prev_x = prev_y = 0.0
+        for i, v in enumerate(x):
+            prev_y = a * (prev_y + v - prev_x)
+            prev_x = v
+            y[i] = prev_y
+        x = y
+    return x
+
+
+def _lowpass(x, cutoff):
+    a = math.exp(-2 * math.pi * cutoff / DRUM_RATE)
+    y = np.zeros_like(x)
+    acc = 0.0
+    for i, v in enumerate(x):
+        acc = (1 - a) * v + a * acc
+        y[i] = acc
+    return y
+
+
+def kick(f_start=150.0, f_end=48.0, sweep=0.035, length=0.32, decay=0.12, click=0.25):
+    t = _t(length)
+    f = f_end + (f_start - f_end) * np.exp(-t / sweep)
+    phase = 2 * math.pi * np.cumsum(f) / DRUM_RATE
+    body = np.sin(phase) * np.exp(-t / decay)
+    noise = _rng.standard_normal(len(t)) * np.exp(-t / 0.004) * click
+    x = np.tanh(1.6 * (body + _lowpass(noise, 3000)))
+    return _fade_tail(x)
+
+
+def snare(tone=190.0, length=0.28, tone_decay=0.05, noise_decay=0.085, noise_gain=0.8,
+          hp=1200.0):
+    t = _t(length)
+    f = tone * (1 + 0.5 * np.exp(-t / 0.01))
+    body = np.sin(2 * math.pi * np.cumsum(f) / DRUM_RATE) * np.exp(-t / tone_decay)
+    noise = _highpass(_rng.standard_normal(len(t)), hp) * np.exp(-t / noise_decay)
+    return _fade_tail(0.7 * body + noise_gain * noise)
+
+
+def clap(length=0.3):
+    t = _t(length)
+    env = np.zeros(len(t))
+    for k, d in enumerate((0.0, 0.011, 0.022)):
+        env += (t >= d) * np.exp(-np.clip(t - d, 0, None) / 0.006) * (0.8 if k < 2 else 1.0)
+    env += (t >= 0.022) * np.exp(-np.clip(t - 0.022, 0, None) / 0.09) * 0.6
+    noise = _highpass(_rng.standard_normal(len(t)), 900)
+    return _fade_tail(_lowpass(noise, 6000) * env)
+
+
+def hihat(length=0.07, decay=0.018, hp=7000.0):
+    t = _t(length)
+    # metallic: a few square partials plus noise
+    metal = np.zeros(len(t))
+    for f in (3140.0, 4650.0, 5270.0, 6380.0, 7210.0, 8130.0):
+        metal += np.sign(np.sin(2 * math.pi * f * t + _rng.uniform(0, 6.28)))
+    noise = _rng.standard_normal(len(t))
+    x = _highpass(0.35 * metal + noise, hp) * np.exp(-t / decay)
+    return _fade_tail(x)
+
+
+def tom(f_start=220.0, f_end=140.0, length=0.42, decay=0.15):
+    t = _t(length)
+    f = f_end + (f_start - f_end) * np.exp(-t / 0.06)
+    body = np.sin(2 * math.pi * np.cumsum(f) / DRUM_RATE) * np.exp(-t / decay)
+    noise = _lowpass(_rng.standard_normal(len(t)), 2500) * np.exp(-t / 0.02) * 0.3
+    return _fade_tail(np.tanh(1.3 * (body + noise)))
+
+
+def crash(length=1.4, decay=0.45):
+    t = _t(length)
+    metal = np.zeros(len(t))
+    for f in (2950.0, 3730.0, 4410.0, 5600.0, 6230.0, 7770.0, 8810.0):
+        metal += np.sign(np.sin(2 * math.pi * f * t + _rng.uniform(0, 6.28)))
+    noise = _rng.standard_normal(len(t))
+    x = _highpass(0.25 * metal + noise, 4500) * np.exp(-t / decay)
+    x *= 1 - np.exp(-t / 0.002)
+    return _fade_tail(x, 20)
+
+
+# --- envelopes ---------------------------------------------------------------------------------
+
+def env_pluck(decay_ticks=30, floor=0):
+    return Envelope([(0, 64), (3, 52), (decay_ticks // 2, 26), (decay_ticks, floor)])
+
+
+def env_lead(attack=1, hold=48, release=10):
+    return Envelope([(0, 0), (attack, 64), (attack + 8, hold), (attack + 8 + release, 0)],
+                    sustain=2)
+
+
+def env_pad(attack=24, level=56, release=40):
+    return Envelope([(0, 0), (attack // 2, level * 2 // 3), (attack, level),
+                     (attack + release, 0)], sustain=2)
+
+
+def env_bass(hold=44, release=4):
+    return Envelope([(0, 64), (6, hold), (6 + release, 0)], sustain=1)
+
+
+# --- ready-made pitched instruments --------------------------------------------------------------
+
+def _inv(spec):
+    def f(h):
+        a, p = spec(h)
+        return -a, p
+    return f
+
+
+def lead_pwm(name, harmonics=14, cycles=160, env=None, fadeout=0x300, peak=0.5, pan=128,
+             vibrato=(0, 0, 0, 0)):
+    """Pulse whose width sweeps once over the loop: a saw minus a saw one cycle faster."""
+    return looped_instrument(name, 32, [
+        (1, 1, 0, spec_saw, harmonics, 0.15, 1.0),
+        (1, 1, 1, _inv(spec_saw), harmonics, 0.15, 1.0),
+    ], cycles=cycles, peak=peak, envelope=env or env_lead(), fadeout=fadeout, panning=pan,
+        vibrato=vibrato)
+
+
+def lead_saw(name, harmonics=12, cycles=200, rolloff=0.3, env=None, fadeout=0x300, peak=0.5,
+             pan=128, detune=1, octave_gain=0.0):
+    voices = [(1, 1, 0, spec_saw, harmonics, rolloff, 1.0),
+              (1, 1, detune, spec_saw, harmonics, rolloff, 0.8)]
+    if octave_gain:
+        voices.append((2, 1, 0, spec_square, harmonics // 2, rolloff, octave_gain))
+    return looped_instrument(name, 32, voices, cycles=cycles, peak=peak,
+                             envelope=env or env_lead(), fadeout=fadeout, panning=pan)
+
+
+def lead_soft(name, cycles=100, env=None, fadeout=0x200, peak=0.5, pan=128):
+    """Flute-like: triangle with a sine an octave up, gently detuned."""
+    return looped_instrument(name, 32, [
+        (1, 1, 0, spec_triangle, 9, 0.0, 1.0),
+        (1, 1, 1, spec_sine, 1, 0.0, 0.5),
+        (2, 1, 0, spec_sine, 1, 0.0, 0.18),
+    ], cycles=cycles, peak=peak, envelope=env or env_lead(attack=3, hold=52, release=14),
+        fadeout=fadeout, panning=pan)
+
+
+def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None, peak=0.55,
+               pan=128, bright=0.8):
+    """Saw (or square) with a sub-octave square; a bright first 40 ms."""
+    spec = spec_square if square else spec_saw
+    n = 128
+    voices = [(1, 1, 0, spec, harmonics, rolloff, 1.0),
+              (1, 2, 0, spec_square, harmonics // 3, 0.8, sub)]
+    attack = (int(C4 * n * 0.04) // n * n, [(1, 1, 0, spec, harmonics, 0.0, bright)],
+              C4 * n * 0.02)
+    return looped_instrument(name, n, voices, cycles=2, attack=attack, peak=peak,
+                             envelope=env or env_bass(), fadeout=0x800, panning=pan)
+
+
+def pluck(name, spectrum=spec_saw, harmonics=20, cycles=2, env=None, peak=0.5, pan=128,
+          decay_ticks=24):
+    n = 64
+    voices = [(1, 1, 0, spectrum, harmonics, 0.6, 1.0)]
+    attack = (int(C4 * n * 0.06) // n * n, [(1, 1, 0, spectrum, harmonics, 0.0, 1.2)],
+              C4 * n * 0.025)
+    return looped_instrument(name, n, voices, cycles=cycles, attack=attack, peak=peak,
+                             envelope=env or env_pluck(decay_ticks), panning=pan)
+
+
+def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detune=1,
+                 env=None, fadeout=0x200, peak=0.5, pan=128, spectrum=spec_saw, sub=0.5):
+    """A whole chord in just intonation: every tone a whole number of cycles over the loop."""
+    ratios = {'': [(1, 1), (5, 4), (3, 2)], 'm': [(1, 1), (6, 5), (3, 2)],
+              'maj7': [(1, 1), (5, 4), (3, 2), (15, 8)], 'm7': [(1, 1), (6, 5), (3, 2), (9, 5)],
+              '7': [(1, 1), (5, 4), (3, 2), (7, 4)], 'sus4': [(1, 1), (4, 3), (3, 2)],
+              'sus2': [(1, 1), (9, 8), (3, 2)], 'add9': [(1, 1), (5, 4), (3, 2), (9, 4)],
+              'm9': [(1, 1), (6, 5), (3, 2), (9, 4)], '5': [(1, 1), (3, 2), (2, 1)]}[quality]
+    voices = []
+    for num, den in ratios:
+        voices.append((num, den, 0, spectrum, harmonics, rolloff, 1.0))
+        if detune:
+            voices.append((num, den, detune, spectrum, harmonics, rolloff, 0.7))
+    if sub:
+        voices.append((1, 2, 0, spec_triangle, 3, 0.0, sub))
+    return looped_instrument(name, n, voices, cycles=cycles, peak=peak,
+                             envelope=env or env_pad(), fadeout=fadeout, panning=pan)
+
+
+def drum_kit(song, kick_args=None, snare_args=None, hat_args=None, open_args=None,
+             tom_args=None, crash_args=None, clap_args=None, pan=128):
+    """Adds kick, snare, closed and open hat, three toms, crash and clap to the song."""
+    song.add('kick', one_shot('kick', kick(**(kick_args or {})), peak=0.8, panning=pan))
+    song.add('snare', one_shot('snare', snare(**(snare_args or {})), peak=0.7, panning=pan))
+    song.add('hat', one_shot('hihat closed', hihat(**(hat_args or {})), peak=0.45,
+                             panning=pan))
+    song.add('ohat', one_shot('hihat open', hihat(**(open_args or
+                                                    {'length': 0.38, 'decay': 0.12})),
+                              peak=0.4, panning=pan, bits=8))
+    song.add('tom', one_shot('tom', tom(**(tom_args or {})), peak=0.75, panning=pan))
+    song.add('crash', one_shot('crash', crash(**(crash_args or {})), peak=0.4, panning=pan,
+                             bits=8))
+    song.add('clap', one_shot('clap', clap(**(clap_args or {})), peak=0.6, panning=pan))
+
+
+# drum characters: instrument key, note, volume
+KIT = {
+    'k': ('kick', 'C4', 56), 'K': ('kick', 'C4', 64),
+    's': ('snare', 'C4', 50), 'S': ('snare', 'C4', 60), 'g': ('snare', 'C4', 22),
+    'h': ('hat', 'C4', 30), 'H': ('hat', 'C4', 44), 'o': ('ohat', 'C4', 36),
+    'c': ('crash', 'C4', 48), 'x': ('clap', 'C4', 52),
+    't': ('tom', 'G4', 50), 'm': ('tom', 'D4', 50), 'l': ('tom', 'A3', 52),
+}
