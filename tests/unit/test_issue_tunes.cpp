@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -172,6 +173,8 @@ TEST(IssueTunes, DefaultMixNeverClipsAndLoudnessMatches) {
         // at least 1 dB of headroom below full scale
         EXPECT_LT(r.peak, 29205) << dbfs(r.peak) << " dBFS";
         EXPECT_GT(dbfs(r.rms), -40.0) << "nearly silent";
+        std::printf("%s: loop %.2f s, peak %.2f dBFS, RMS %.2f dBFS\n", kTunes[i].file, r.loopSeconds,
+                    dbfs(r.peak), dbfs(r.rms));
         lo = std::min(lo, dbfs(r.rms));
         hi = std::max(hi, dbfs(r.rms));
     }

@@ -8,7 +8,8 @@ as text and placed bar by bar:
   ('R' root, '3' third, '5' fifth, '7' seventh, '8' octave, 'O' fifth below, lower case = soft;
   'X' chord hit, 'x' soft hit, '-' key-off, '.' = nothing)
 - melody: tokens 'E5:4' (note, rows), '~:4' (rest); suffixes: 'v' vibrato, '^' glide in from
-  the previous note, '@40' volume, 'a37' arpeggio (+3, +7) held over the note
+  the previous note, 'f' fade over its second half, '@40' volume, 'a37' arpeggio (+3, +7)
+  held over the note
 """
 
 import re
@@ -209,7 +210,7 @@ class Song:
             if t == '|':
                 assert (row - bar * ROWS_PER_BAR) % ROWS_PER_BAR == 0, (text, row)
                 continue
-            m = re.fullmatch(r'([A-G][#b]?\d|~)(?::(\d+))?([v^]*)(?:@(\d+))?(?:a(\d)(\d))?([v^]*)',
+            m = re.fullmatch(r'([A-G][#b]?\d|~)(?::(\d+))?([v^f]*)(?:@(\d+))?(?:a(\d)(\d))?([v^f]*)',
                              t)
             if not m:
                 raise ValueError(t)
@@ -238,6 +239,11 @@ class Song:
                 depth = vib if vib is not None else (0x52 if n < note_number('G5') else 0x51)
                 for k in range(2, dur):
                     self.fx(ch, r + k, 0x4, depth)
+            if 'f' in flags:
+                # fade over the second half of the note (volume column: slide down 1 a tick)
+                for k in range(max(2, dur // 2), dur):
+                    c = self.cells[ch].get(r + k) or self.put(ch, r + k)
+                    c.vol = 0x61
             prev = n
             # a rest after the note: release, with an echo of the note when it has room
             nxt = events[i + 1] if i + 1 < len(events) else None

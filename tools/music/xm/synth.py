@@ -239,7 +239,7 @@ def _inv(spec):
     return f
 
 
-def lead_pwm(name, harmonics=14, cycles=160, env=None, fadeout=0x300, peak=0.5, pan=128,
+def lead_pwm(name, harmonics=14, cycles=160, env=None, fadeout=0x300, peak=0.65, pan=128,
              vibrato=(0, 0, 0, 0)):
     """Pulse whose width sweeps once over the loop: a saw minus a saw one cycle faster."""
     return looped_instrument(name, 32, [
@@ -249,7 +249,7 @@ def lead_pwm(name, harmonics=14, cycles=160, env=None, fadeout=0x300, peak=0.5, 
         vibrato=vibrato)
 
 
-def lead_saw(name, harmonics=12, cycles=200, rolloff=0.3, env=None, fadeout=0x300, peak=0.5,
+def lead_saw(name, harmonics=12, cycles=200, rolloff=0.3, env=None, fadeout=0x300, peak=0.65,
              pan=128, detune=1, octave_gain=0.0):
     voices = [(1, 1, 0, spec_saw, harmonics, rolloff, 1.0),
               (1, 1, detune, spec_saw, harmonics, rolloff, 0.8)]
@@ -259,7 +259,7 @@ def lead_saw(name, harmonics=12, cycles=200, rolloff=0.3, env=None, fadeout=0x30
                              envelope=env or env_lead(), fadeout=fadeout, panning=pan)
 
 
-def lead_soft(name, cycles=100, env=None, fadeout=0x200, peak=0.5, pan=128):
+def lead_soft(name, cycles=100, env=None, fadeout=0x200, peak=0.65, pan=128):
     """Flute-like: triangle with a sine an octave up, gently detuned."""
     return looped_instrument(name, 32, [
         (1, 1, 0, spec_triangle, 9, 0.0, 1.0),
@@ -282,7 +282,7 @@ def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None
                              envelope=env or env_bass(), fadeout=0x800, panning=pan)
 
 
-def pluck(name, spectrum=spec_saw, harmonics=20, cycles=2, env=None, peak=0.5, pan=128,
+def pluck(name, spectrum=spec_saw, harmonics=20, cycles=2, env=None, peak=0.7, pan=128,
           decay_ticks=24):
     n = 64
     voices = [(1, 1, 0, spectrum, harmonics, 0.6, 1.0)]
@@ -293,7 +293,7 @@ def pluck(name, spectrum=spec_saw, harmonics=20, cycles=2, env=None, peak=0.5, p
 
 
 def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detune=1,
-                 env=None, fadeout=0x200, peak=0.5, pan=128, spectrum=spec_saw, sub=0.5):
+                 env=None, fadeout=0x200, peak=0.7, pan=128, spectrum=spec_saw, sub=0.5):
     """A whole chord in just intonation: every tone a whole number of cycles over the loop."""
     ratios = {'': [(1, 1), (5, 4), (3, 2)], 'm': [(1, 1), (6, 5), (3, 2)],
               'maj7': [(1, 1), (5, 4), (3, 2), (15, 8)], 'm7': [(1, 1), (6, 5), (3, 2), (9, 5)],
@@ -322,8 +322,11 @@ def drum_kit(song, kick_args=None, snare_args=None, hat_args=None, open_args=Non
                                                     {'length': 0.38, 'decay': 0.12})),
                               peak=0.4, panning=pan, bits=8))
     song.add('tom', one_shot('tom', tom(**(tom_args or {})), peak=0.75, panning=pan))
-    song.add('crash', one_shot('crash', crash(**(crash_args or {})), peak=0.4, panning=pan,
-                             bits=8))
+    # the crash carries a kick of its own: one drum channel cannot sound both at once
+    cr = crash(**(crash_args or {}))
+    k = kick(**(kick_args or {}))
+    cr[:len(k)] += 1.4 * k * np.max(np.abs(cr)) / np.max(np.abs(k))
+    song.add('crash', one_shot('crash', cr, peak=0.7, panning=pan))
     song.add('clap', one_shot('clap', clap(**(clap_args or {})), peak=0.6, panning=pan))
 
 

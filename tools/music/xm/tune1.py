@@ -19,7 +19,7 @@ D_BEAT = 'k.h.s.h.k.khs.h.'
 D_BEAT2 = 'k.h.s.hkk.h.s.ho'
 D_FILL = 'k.h.s.s.t.t.m.l.'
 D_FILL2 = 's.s.sssstttmmmll'
-D_CRASH = 'c.h.s.h.k.khs.h.'
+D_CRASH = 'c...s.h.k.khs.h.'
 
 B_OCT = 'R.8.R.8.R.8.R.8.'
 B_DRIVE = 'R.RrR.R.R.RrR.8.'
@@ -32,19 +32,19 @@ CHORUS_END = ['F', 'G', 'Em', 'Am', 'F', 'G', 'C', 'G']
 BREAK = ['Am', 'F', 'C', 'G', 'Am', 'F', 'Dm', 'G']
 
 VERSE_MEL = (
-    'E5:4 G5:2 E5:2 D5:4 C5:4 | D5:6 B4:2 G4:4 ~:4 | C5:4 E5:2 C5:2 B4:4 A4:4 | '
+    'E5:4 G5:2 E5:2 D5:4 C5:4 | D5:6 B4:2 G4:4 ~:4 | C5:4 E5:2 D5:2 C5:4 A4:4 | '
     'A4:4 C5:4 F5:6 E5:2 | E5:4 G5:2 E5:2 D5:4 C5:4 | D5:4 G5:4 B5:6 A5:2 | '
     'A5:4 G5:2 E5:2 C5:4 E5:4 | D5:4 C5:4 D5:8v'
 )
 VERSE_MEL2 = (
     'E5:2 E5:2 G5:2 E5:2 D5:2 C5:2 D5:2 E5:2 | D5:6 B4:2 G4:2 A4:2 B4:4 | '
     'C5:4 E5:2 A5:2 G5:4 E5:4 | F5:6 E5:2 C5:4 A4:4 | E5:2 E5:2 G5:2 E5:2 D5:2 C5:2 D5:2 E5:2 | '
-    'D5:4 G5:4 B5:6 C6:2 | D6:4 C6:2 A5:2 E5:4 G5:4 | F5:4 E5:4 D5:8v'
+    'D5:4 G5:4 B5:6 C6:2 | D6:4 C6:2 A5:2 E5:4 G5:4 | A5:4 F5:4 D5:8v'
 )
 CHORUS_MEL = (
     'C6:2 C6:2 A5:4 C6:4 A5:2 G5:2 | B5:6 G5:2 D5:8v | E5:2 G5:2 B5:4 G5:2 E5:2 G5:4 | '
-    'A5:12v ~:4 | C6:2 C6:2 A5:4 C6:4 D6:4 | D6:6 C6:2 B5:4 G5:4 | '
-    'C6:4 G5:2 E5:2 G5:4 E5:2 D5:2 | C5:12v ~:4'
+    'A5:12a37 ~:4 | C6:2 C6:2 A5:4 C6:4 D6:4 | D6:6 C6:2 B5:4 G5:4 | '
+    'C6:4 G5:2 E5:2 G5:4 E5:2 D5:2 | C5:12a47 ~:4'
 )
 CHORUS_MEL_END = (
     'C6:2 C6:2 A5:4 C6:4 A5:2 G5:2 | B5:6 G5:2 D5:8v | E5:2 G5:2 B5:4 G5:2 E5:2 G5:4 | '
@@ -87,10 +87,10 @@ def build():
     bar += 8
     # verse
     s.chords(bar, VERSE * 2)
-    s.drums(DR, bar, ['c.h.s.h.k.khs.h.'] + [D_BEAT] * 6 + [D_BEAT2] +
+    s.drums(DR, bar, ['c...s.h.k.khs.h.'] + [D_BEAT] * 6 + [D_BEAT2] +
             [D_BEAT] * 7 + [D_FILL], KIT)
     s.bass(BA, bar, [B_OCT] * 16, 'bass')
-    s.arp(CH, bar, ['X.......x.......'] * 16, 'arp', octave=4, vol=30, soft=24)
+    s.arp(CH, bar, ['X.......x.......'] * 16, 'arp', octave=4, vol=36, soft=28)
     s.melody(LD, bar, VERSE_MEL, 'lead')
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead')
     bar += 16
@@ -99,7 +99,7 @@ def build():
     s.drums(DR, bar, [D_CRASH] + [D_BEAT] * 6 + [D_FILL] + [D_CRASH] + [D_BEAT] * 6 +
             [D_FILL2], KIT)
     s.bass(BA, bar, [B_DRIVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=34, soft=26)
+    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=40, soft=30)
     s.melody(LD, bar, CHORUS_MEL, 'lead2')
     s.melody(LD, bar + 8, CHORUS_MEL, 'lead2')
     bar += 16
@@ -116,7 +116,7 @@ def build():
     s.drums(DR, bar, [D_CRASH] + [D_BEAT, D_BEAT2] * 3 + [D_FILL] +
             [D_CRASH] + [D_BEAT, D_BEAT2] * 3 + [D_FILL2], KIT)
     s.bass(BA, bar, [B_SYNC, B_OCT] * 8, 'bass')
-    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=5, vol=26, soft=20)
+    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=5, vol=32, soft=24)
     s.melody(LD, bar, VERSE_MEL2, 'lead2')
     s.melody(LD, bar + 8, VERSE_MEL, 'lead')
     bar += 16
@@ -125,7 +125,7 @@ def build():
     s.drums(DR, bar, [D_CRASH] + [D_BEAT2] * 6 + [D_FILL] + [D_CRASH] + [D_BEAT2] * 6 +
             [D_FILL2], KIT)
     s.bass(BA, bar, [B_DRIVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=34, soft=26)
+    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=40, soft=30)
     s.melody(LD, bar, CHORUS_MEL, 'lead2')
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
@@ -134,6 +134,6 @@ def build():
     s.drums(DR, bar, [D_CRASH, D_BEAT, D_BEAT, D_FILL2], KIT)
     s.bass(BA, bar, [B_OCT] * 3 + ['R.R.R.R.8.8.8.8.'], 'bass')
     s.chord_hits(CH, bar, ['X.......X.......'] * 4, pads, octave=4, vol=36)
-    s.melody(LD, bar, 'C6:8v A5:4 G5:4 | G5:12v ~:4 | C6:8v D6:4 C6:4 | B5:8v D6:4 ~:4', 'lead2')
+    s.melody(LD, bar, 'C6:8v A5:4 G5:4 | G5:12vf ~:4 | C6:8v D6:4 C6:4 | B5:8v D6:4 ~:4', 'lead2')
     bar += 4
     return s

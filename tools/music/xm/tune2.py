@@ -20,7 +20,7 @@ D_E2 = 'k.hhx.hkh.k.x.hh'
 D_E3 = 'k.hhx.hkh.khx.hk'
 D_FILL = 'k.hhx.hkx.x.xxxx'
 D_TOMS = 'k.h.x.t.tm.mlll.'
-D_CR = 'c.hhx.hkh.khx.ho'
+D_CR = 'c...x.hkh.khx.ho'
 
 B_PULSE = 'R.rR.rR.R.rR.r8.'
 B_WALK = 'R..R..R.8..R..5.'
@@ -47,8 +47,8 @@ THEME_MEL2 = (
     'E5:4 C#5:4 A4:8v'
 )
 BRIDGE_MEL = (
-    'D6:8v C6:4 Bb5:4 | C6:8v G5:4 E5:4 | F5:12v ~:4 | A5:4 G5:4 F5:4 E5:4 | '
-    'D5:8v F5:4 Bb5:4 | C6:8v E6:4 C6:4 | C#6:12v ~:4 | E5:4 A5:4 C#6:4 E6:4'
+    'D6:8v C6:4 Bb5:4 | C6:8v G5:4 E5:4 | F5:12vf ~:4 | A5:4 G5:4 F5:4 E5:4 | '
+    'D5:8v F5:4 Bb5:4 | C6:8v E6:4 C6:4 | C#6:12vf ~:4 | E5:4 A5:4 C#6:4 E6:4'
 )
 BRIDGE_MEL2 = (
     'D6:8v F6:4 D6:4 | E6:8v C6:4 G5:4 | A5:12v ~:4 | D6:4 C6:4 A5:4 F5:4 | '
@@ -59,8 +59,8 @@ BREAK_MEL = (
     'Bb4:4 ~:4 D5:4 ~:4 | G5:8 ~:8 | E5:4 ~:4 C#5:4 ~:4 | A4:8 ~:8'
 )
 OUTRO_MEL = (
-    'D5:12v ~:4 | F5:8v D5:4 ~:4 | C5:12v ~:4 | E5:8v G5:4 ~:4 | '
-    'Bb4:8v D5:4 ~:4 | D5:8v F5:4 ~:4 | E5:12v ~:4 | C#5:8 ~:8'
+    'D5:12vf ~:4 | F5:8v D5:4 ~:4 | C5:12vf ~:4 | E5:8v G5:4 ~:4 | '
+    'Bb4:8v D5:4 ~:4 | D5:8v F5:4 ~:4 | E5:12vf ~:4 | C#5:8 ~:8'
 )
 
 

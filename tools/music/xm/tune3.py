@@ -39,7 +39,7 @@ CODA = ['Cmaj7', 'D', 'Cmaj7', 'D']
 
 THEME_MEL = (
     'B4:4 D5:4 G5:6 F#5:2 | F#5:4 E5:4 D5:8v | E5:4 G5:4 B5:6 A5:2 | G5:8v E5:4 ~:4 | '
-    'B4:4 D5:4 G5:6 A5:2 | B5:4 A5:4 F#5:8v | E5:4 G5:4 C6:4 B5:2 A5:2 | A5:12v ~:4'
+    'B4:4 D5:4 G5:6 A5:2 | B5:4 A5:4 F#5:8v | E5:4 G5:4 C6:4 B5:2 A5:2 | A5:12vf ~:4'
 )
 THEME_MEL2 = (
     'D6:4 B5:4 G5:6 F#5:2 | F#5:4 A5:4 D6:8v | E6:4 D6:4 B5:6 A5:2 | G5:8v E5:4 ~:4 | '
@@ -48,11 +48,11 @@ THEME_MEL2 = (
 )
 CHORUS_MEL = (
     'E5:2 G5:2 B5:8v A5:2 G5:2 | A5:6 F#5:2 D5:8v | D5:2 F#5:2 A5:8v G5:2 F#5:2 | '
-    'G5:6 E5:2 B4:8v | C5:2 E5:2 A5:4 G5:4 E5:4 | F#5:4 A5:4 D6:4 C6:4 | B5:12v ~:4 | '
+    'G5:6 E5:2 B4:8v | C5:2 E5:2 A5:4 G5:4 E5:4 | F#5:4 A5:4 D6:4 C6:4 | B5:12vf ~:4 | '
     'D6:2 B5:2 G5:2 D5:2 ~:8'
 )
 CHORUS_MEL2 = (
-    'E5:2 G5:2 B5:8v C6:2 B5:2 | A5:6 F#5:2 D6:8v | D6:2 C#6:2 B5:8v A5:2 F#5:2 | '
+    'E5:2 G5:2 B5:8v C6:2 B5:2 | A5:6 F#5:2 D6:8v | D6:2 A5:2 B5:8v A5:2 F#5:2 | '
     'G5:6 A5:2 B5:8v | C6:2 B5:2 A5:4 G5:4 E5:4 | F#5:4 A5:4 D6:4 F#6:4 | G6:8v F#6:4 D6:4 | '
     'B5:4 A5:4 G5:8v'
 )
@@ -61,7 +61,7 @@ BREAK_MEL = (
     'F#5:4 A5:4 D6:4 ~:4 | G5:2 B5:2 D6:4 E6:4 ~:4 | G6:4 E6:4 B5:4 ~:4 | '
     'A5:4 C6:4 E6:4 D6:4 | G5:8 F#5:4 ~:4'
 )
-CODA_MEL = 'E5:8v G5:4 B5:4 | A5:12v ~:4 | G5:8v E5:4 C5:4 | D5:12v ~:4'
+CODA_MEL = 'E5:8v G5:4 B5:4 | A5:12vf ~:4 | G5:8v E5:4 C5:4 | D5:12vf ~:4'
 
 
 def build():
@@ -86,7 +86,7 @@ def build():
     # intro: the bell sequence over soft pads, hats coming in
     s.chords(bar, INTRO)
     s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=36)
-    s.bass(CH, bar + 2, [SEQ] * 6, 'bell', octave=5, vol=28, soft=28)
+    s.bass(CH, bar + 2, [SEQ] * 6, 'bell', octave=5, vol=34, soft=34)
     s.drums(DR, bar, ['................'] * 4 + [D_LIGHT] * 3 + ['h...h...h.t.m.l.'],
             SOFT_KIT)
     s.bass(BA, bar, [B_HOLD] * 4 + [B_SLOW] * 4, 'bass', vol=44)
@@ -97,7 +97,7 @@ def build():
     s.drums(DR, bar, [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL] +
             [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL], SOFT_KIT)
     s.bass(BA, bar, [B_SLOW] * 8 + [B_MOVE] * 8, 'bass')
-    s.bass(CH, bar, [SEQ, SEQ2] * 8, 'bell', octave=5, vol=24, soft=24)
+    s.bass(CH, bar, [SEQ, SEQ2] * 8, 'bell', octave=5, vol=32, soft=32)
     s.melody(LD, bar, THEME_MEL, 'flute', vol=46)
     s.melody(LD, bar + 8, THEME_MEL2, 'flute', vol=46)
     bar += 16
@@ -122,7 +122,7 @@ def build():
     s.chords(bar, THEME)
     s.drums(DR, bar, [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL], SOFT_KIT)
     s.bass(BA, bar, [B_MOVE] * 8, 'bass')
-    s.bass(CH, bar, [SEQ2, SEQ] * 4, 'bell', octave=5, vol=24, soft=24)
+    s.bass(CH, bar, [SEQ2, SEQ] * 4, 'bell', octave=5, vol=32, soft=32)
     s.melody(LD, bar, THEME_MEL2, 'flute', vol=46)
     bar += 8
     # chorus B'

@@ -22,8 +22,8 @@ D_FILL = 'k.hhs.s.t.tmm.ll'
 D_ROLL = 's.s.s.s.ssssSSSS'
 D_HALF = 'k.......s.......'
 D_HALF2 = 'k...h...s...h.k.'
-D_CR = 'c.hhs.hhk.hhs.hh'
-D_CRF = 'c.o.S.o.k.o.S.ok'
+D_CR = 'c...s.hhk.hhs.hh'
+D_CRF = 'c...S.o.k.o.S.ok'
 
 B_OCT = 'R.8.R.8.R.8.R.8.'
 B_RIFF = 'R.RR8.R.R.RR8.5.'
@@ -40,7 +40,7 @@ OUTRO = ['D', 'E', 'F#m', 'D', 'D', 'E', 'E', 'E']
 VERSE_MEL = (
     'C#6:3 B5:3 A5:2 B5:4 C#6:4 | E6:3 C#6:3 B5:2 G#5:8v | A5:3 B5:3 C#6:2 D6:4 C#6:2 B5:2 | '
     'B5:8v G#5:4 E5:4 | C#6:3 B5:3 A5:2 B5:4 C#6:4 | E6:3 F#6:3 E6:2 C#6:8v | '
-    'D6:4 C#6:4 B5:4 G#5:4 | A5:12v ~:4'
+    'D6:4 A5:4 B5:4 G#5:4 | A5:12a47 ~:4'
 )
 VERSE_MEL2 = (
     'E5:2 A5:2 C#6:2 A5:2 E6:4 C#6:4 | B5:3 C#6:3 B5:2 G#5:8v | F#5:2 A5:2 D6:2 A5:2 F#6:4 E6:4 | '
@@ -48,17 +48,17 @@ VERSE_MEL2 = (
     'D6:4 E6:4 F#6:4 G#6:4 | A6:8v E6:4 C#6:4'
 )
 CHORUS_MEL = (
-    'A5:2 A5:2 D6:4 C#6:4 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
-    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 C#6:4 A5:4 | B5:2 B5:2 E6:4 D6:2 C#6:2 B5:4 | '
+    'A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
+    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:2 C#6:2 B5:4 | '
     'C#6:12v ~:4 | E6:2 C#6:2 A5:2 E5:2 ~:8'
 )
 CHORUS_MEL_END = (
-    'A5:2 A5:2 D6:4 C#6:4 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
-    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 C#6:4 A5:4 | B5:2 B5:2 E6:4 F#6:4 G#6:4 | '
+    'A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
+    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 F#6:4 G#6:4 | '
     'F#6:8v E6:4 D6:4 | B5:4 ~:4 E5:4 G#5:4'
 )
 BREAK_MEL = (
-    'C#6:8v A5:8v | F#5:8v A5:8^v | E5:8v C#6:8^v | B5:16v | C#6:8v A5:8v | F#6:8v D6:8^v | '
+    'C#6:8v A5:8v | F#5:8v A5:8^v | E5:8v C#6:8^v | B5:16vf | C#6:8v A5:8v | F#6:8v D6:8^v | '
     'D6:8v B5:8v | G#5:8v B5:4 E6:4'
 )
 OUTRO_MEL = (
@@ -91,7 +91,7 @@ def build():
     s.chords(bar, INTRO)
     s.drums(DR, bar, [D_INTRO1] * 2 + [D_INTRO2] * 4 + [D_DRIVE, D_ROLL], KIT)
     s.bass(BA, bar, [B_RIFF] * 8, 'bass')
-    s.arp(CH, bar + 4, ['X.x.X.x.X.x.X.x.'] * 4, 'arp', octave=5, vol=28, soft=20)
+    s.arp(CH, bar + 4, ['X.x.X.x.X.x.X.x.'] * 4, 'arp', octave=5, vol=34, soft=24)
     s.put(LD, 0, 97)
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
@@ -100,7 +100,7 @@ def build():
     s.drums(DR, bar, [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_FILL] +
             [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_ROLL], KIT)
     s.bass(BA, bar, [B_OCT] * 16, 'bass')
-    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=4, vol=26, soft=20)
+    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=4, vol=34, soft=26)
     s.melody(LD, bar, VERSE_MEL, 'lead')
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead')
     bar += 16
@@ -109,7 +109,7 @@ def build():
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
     s.bass(BA, bar, [B_PUMP] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=32, soft=24)
+    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=40, soft=30)
     s.melody(LD, bar, CHORUS_MEL, 'lead2')
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
@@ -117,7 +117,7 @@ def build():
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c.......s.......'] + [D_HALF] * 3 + [D_HALF2] * 3 + [D_ROLL], KIT)
     s.bass(BA, bar, [B_HOLD] * 8, 'bass')
-    s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=26)
+    s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=42)
     bar += 8
     # verse A'
@@ -125,7 +125,7 @@ def build():
     s.drums(DR, bar, [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_FILL] +
             [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_ROLL], KIT)
     s.bass(BA, bar, [B_RIFF] * 16, 'bass')
-    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=22, soft=18)
+    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=30, soft=24)
     s.melody(LD, bar, VERSE_MEL2, 'lead2')
     s.melody(LD, bar + 8, VERSE_MEL, 'lead')
     bar += 16
@@ -134,7 +134,7 @@ def build():
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
     s.bass(BA, bar, [B_PUMP] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=32, soft=24)
+    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=40, soft=30)
     s.melody(LD, bar, CHORUS_MEL, 'lead2')
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
@@ -142,7 +142,7 @@ def build():
     s.chords(bar, OUTRO)
     s.drums(DR, bar, [D_CRF] + [D_DRIVE] * 5 + [D_FILL, D_ROLL], KIT)
     s.bass(BA, bar, [B_OCT] * 6 + [B_PUMP] * 2, 'bass')
-    s.arp(CH, bar, ['X...x...X...x...'] * 8, 'arp', octave=5, vol=24, soft=20)
+    s.arp(CH, bar, ['X...x...X...x...'] * 8, 'arp', octave=5, vol=32, soft=24)
     s.melody(LD, bar, OUTRO_MEL, 'lead')
     bar += 8
     return s
