@@ -1,8 +1,8 @@
 """Checks a song's notes against its key and its chords.
 
 Lists every note outside the key's scale, and every note that starts on a beat and clashes with
-the chord that sounds there (a semitone or a tritone from one of the chord's tones, not itself
-a chord tone). Drums are skipped.
+the chord that sounds there (a semitone from one of the chord's tones or a tritone from its root,
+not itself a chord tone). Drums are skipped.
 """
 
 from song import ROWS_PER_BAR, parse_chord
@@ -47,7 +47,10 @@ def check(song, tonic, mode, channels=(1, 2, 3), extra=()):
             pc = pcs[0]
             if pc in chord_pcs:
                 continue
-            clash = [t for t in chord_pcs if (pc - t) % 12 in (1, 11, 6)]
+            # a semitone against any chord tone, or a tritone against the root (a tritone
+            # against the third is the dominant seventh, which is wanted)
+            clash = [t for t in chord_pcs if (pc - t) % 12 in (1, 11)] + \
+                [root for _ in [0] if (pc - root) % 12 == 6]
             if clash:
                 out.append(f'{where}: {note_name(c.note)} clashes with {song.chord_at[row]}')
     return out

@@ -7,7 +7,8 @@
 The check renders each module once through to its loop with the xmp player, writes
 out/tuneN.stats.txt (sox statistics of the whole pass), out/tuneN.png (spectrogram of 30 s
 from the first theme), and out/tuning.txt (measured pitch of a single C-4 on every pitched
-instrument of every tune).
+instrument of every tune) and out/harmony.txt (notes outside the key, notes on a beat that clash
+with their chord).
 """
 
 import os
@@ -20,6 +21,7 @@ ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
 ASSETS = os.path.join(ROOT, 'issue', 'assets')
 OUT = os.path.join(HERE, 'out')
 
+import harmony        # noqa: E402
 import pitch          # noqa: E402
 import tune1          # noqa: E402
 import tune2          # noqa: E402
@@ -88,8 +90,21 @@ def check_tuning(i, t, lines):
     os.remove(wav)
 
 
+def check_harmony(paths):
+    lines = []
+    for i, t, song, path in paths:
+        tonic, mode, extra = t.KEY
+        found = harmony.check(song, tonic, mode, extra=extra)
+        lines.append(f'tune{i} {t.TITLE}: {len(found)} notes to look at')
+        lines += ['  ' + f for f in found]
+    with open(os.path.join(OUT, 'harmony.txt'), 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    print('\n'.join(ln for ln in lines if not ln.startswith(' ')))
+
+
 def check(paths):
     os.makedirs(OUT, exist_ok=True)
+    check_harmony(paths)
     tuning = []
     for i, t, song, path in paths:
         wav = os.path.join(OUT, f'tune{i}.wav')

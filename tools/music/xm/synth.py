@@ -3,7 +3,7 @@
 Pitched sounds are additive: every oscillator completes a whole number of cycles over the loop,
 so the loop joins without a click. A sample holds C-4 with `N` samples per cycle; the writer
 derives relative note and finetune from the implied rate (261.626 Hz x N).
-Drums are one-shot samples at 22050 Hz.
+Drums are one-shot samples at 22050 Hz, the hats at 44100 Hz.
 """
 
 import math
@@ -14,6 +14,7 @@ from xmwriter import Sample, Instrument, Envelope
 
 C4 = 440.0 * 2 ** (-9 / 12)   # 261.626 Hz
 DRUM_RATE = 22050
+HAT_RATE = 44100
 
 _rng = np.random.default_rng(27)
 
@@ -108,28 +109,29 @@ def looped_instrument(name, n_per_cycle, voices, cycles=1, attack=None, peak=0.5
     return Instrument(name, s, envelope=envelope, fadeout=fadeout, vibrato=vibrato)
 
 
-def one_shot(name, wave, peak=0.7, envelope=None, fadeout=0, panning=128, volume=64, bits=16):
+def one_shot(name, wave, peak=0.7, envelope=None, fadeout=0, panning=128, volume=64, bits=16,
+             rate=DRUM_RATE):
     wave = _normalise(np.asarray(wave, dtype=np.float64), peak)
-    s = Sample(name, wave, DRUM_RATE, volume=volume, panning=panning, bits=bits)
+    s = Sample(name, wave, rate, volume=volume, panning=panning, bits=bits)
     return Instrument(name, s, envelope=envelope, fadeout=fadeout)
 
 
 # --- drums ------------------------------------------------------------------------------------
 
-def _t(seconds):
-    return np.arange(int(seconds * DRUM_RATE)) / DRUM_RATE
+def _t(seconds, rate=DRUM_RATE):
+    return np.arange(int(seconds * rate)) / rate
 
 
-def _fade_tail(x, ms=4):
-    n = int(ms * DRUM_RATE / 1000)
+def _fade_tail(x, ms=4, rate=DRUM_RATE):
+    n = int(ms * rate / 1000)
     x = x.copy()
     x[-n:] *= np.linspace(1, 0, n)
     return x
 
 
-def _highpass(x, cutoff):
+def _highpass(x, cutoff, rate=DRUM_RATE):
     # one-pole high-pass applied twice
-    a = math.exp(-2 * math.pi * cutoff / DRUM_RATE)
+    a = math.exp(-2 * math.pi * cutoff / rate)
     for _ in range(2):
         y = np.zeros_like(x)
         prev_x = prev_y = 0.0
@@ -181,14 +183,15 @@ def clap(length=0.3):
 
 
 def hihat(length=0.07, decay=0.018, hp=7000.0):
-    t = _t(length)
+    # at the full output rate: a hat needs the air above 11 kHz
+    t = _t(length, HAT_RATE)
     # metallic: a few square partials plus noise
     metal = np.zeros(len(t))
     for f in (3140.0, 4650.0, 5270.0, 6380.0, 7210.0, 8130.0):
         metal += np.sign(np.sin(2 * math.pi * f * t + _rng.uniform(0, 6.28)))
     noise = _rng.standard_normal(len(t))
-    x = _highpass(0.35 * metal + noise, hp) * np.exp(-t / decay)
-    return _fade_tail(x)
+    x = _highpass(0.35 * metal + noise, hp, HAT_RATE) * np.exp(-t / decay)
+    return _fade_tail(x, 4, HAT_RATE)
 
 
 def tom(f_start=220.0, f_end=140.0, length=0.42, decay=0.15):
@@ -317,10 +320,10 @@ def drum_kit(song, kick_args=None, snare_args=None, hat_args=None, open_args=Non
     song.add('kick', one_shot('kick', kick(**(kick_args or {})), peak=0.8, panning=pan))
     song.add('snare', one_shot('snare', snare(**(snare_args or {})), peak=0.7, panning=pan))
     song.add('hat', one_shot('hihat closed', hihat(**(hat_args or {})), peak=0.45,
-                             panning=pan))
+                             panning=pan, rate=HAT_RATE))
     song.add('ohat', one_shot('hihat open', hihat(**(open_args or
                                                     {'length': 0.38, 'decay': 0.12})),
-                              peak=0.4, panning=pan, bits=8))
+                              peak=0.4, panning=pan, bits=8, rate=HAT_RATE))
     song.add('tom', one_shot('tom', tom(**(tom_args or {})), peak=0.75, panning=pan))
     # the crash carries a kick of its own: one drum channel cannot sound both at once
     cr = crash(**(crash_args or {}))

@@ -11,6 +11,8 @@ from synth import KIT
 TITLE = 'Chrome Horizon'
 BPM = 125
 
+KEY = (0, 'major', ())
+
 DR, BA, CH, LD = 0, 1, 2, 3
 
 D_HATS = 'h.h.h.h.h.h.h.hH'
@@ -51,6 +53,11 @@ CHORUS_MEL_END = (
     'A5:12v ~:4 | C6:2 C6:2 A5:4 C6:4 D6:4 | D6:6 C6:2 B5:4 D6:4 | '
     'E6:4 D6:2 C6:2 G5:4 E5:2 D5:2 | D5:4 B4:4 G4:8v'
 )
+CHORUS_MEL_B = (
+    'A5:2 C6:2 F6:4 C6:4 A5:2 C6:2 | B5:6 G5:2 D6:8v | E6:2 D6:2 B5:4 G5:2 B5:2 E6:4 | '
+    'A5:12a37 ~:4 | C6:2 C6:2 A5:4 C6:4 F6:4 | E6:4 D6:2 C6:2 B5:4 D6:4 | '
+    'C6:4 E6:2 D6:2 C6:4 G5:2 E5:2 | C6:12a47 ~:4'
+)
 BREAK_MEL = (
     'A5:6 G5:2 E5:4 ~:4 | F5:6 E5:2 C5:4 ~:4 | E5:6 D5:2 C5:4 G4:4 | B4:8 D5:4 ~:4 | '
     'C5:6 B4:2 A4:4 ~:4 | A4:4 C5:4 F5:4 ~:4 | F5:6 E5:2 D5:4 ~:4 | B4:4 D5:4 G5:4 ~:4'
@@ -82,7 +89,7 @@ def build():
     s.drums(DR, bar, [D_HATS] * 3 + [D_HALF] + [D_HALF] * 3 + [D_FILL], KIT)
     s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
     s.bass(BA, bar, [B_LONG] * 4 + [B_OCT] * 4, 'bass')
-    s.put(LD, 0, 97)
+    s.chord_hits(LD, bar, ['X...............'] * 8, pads, octave=4, vol=26)
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # verse
@@ -101,7 +108,7 @@ def build():
     s.bass(BA, bar, [B_DRIVE] * 16, 'bass')
     s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=40, soft=30)
     s.melody(LD, bar, CHORUS_MEL, 'lead2')
-    s.melody(LD, bar + 8, CHORUS_MEL, 'lead2')
+    s.melody(LD, bar + 8, CHORUS_MEL_B, 'lead2')
     bar += 16
     # break: pads, long bass, the lead alone with its echo
     s.chords(bar, BREAK)

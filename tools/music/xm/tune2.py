@@ -11,6 +11,8 @@ from synth import KIT
 TITLE = 'Night Shift'
 BPM = 108
 
+KEY = (2, 'minor', (1,))   # C# from the A major chord
+
 DR, BA, CH, LD = 0, 1, 2, 3
 
 D_TICK = 'h...h...h...h...'
@@ -86,10 +88,9 @@ def build():
     # intro: pads alone, then the ticking hats and the pluck sequence
     s.chords(bar, INTRO)
     s.drums(DR, bar, ['................'] * 4 + [D_TICK] * 2 + [D_TICK2, D_FILL], KIT)
-    s.chord_hits(CH, bar, ['X...............'] * 4, pads, vol=44)
+    s.chord_hits(LD, bar, ['X...............'] * 8, pads, vol=44)
     s.bass(CH, bar + 4, [SEQ] * 4, 'pluck', octave=4, vol=30, soft=30)
     s.bass(BA, bar, [B_OFF] * 4 + [B_HOLD] * 4, 'bass', vol=44)
-    s.put(LD, 0, 97)
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # theme A

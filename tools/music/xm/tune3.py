@@ -11,6 +11,8 @@ from synth import KIT
 TITLE = 'Paper Satellites'
 BPM = 112
 
+KEY = (7, 'major', ())
+
 DR, BA, CH, LD = 0, 1, 2, 3
 
 SOFT_KIT = dict(KIT)
@@ -44,7 +46,7 @@ THEME_MEL = (
 THEME_MEL2 = (
     'D6:4 B5:4 G5:6 F#5:2 | F#5:4 A5:4 D6:8v | E6:4 D6:4 B5:6 A5:2 | G5:8v E5:4 ~:4 | '
     'B4:4 D5:4 G5:4 B5:4 | A5:6 G5:2 F#5:4 D5:4 | E5:4 C5:4 E5:4 F#5:4 | '
-    'G5:2 F#5:2 E5:2 F#5:2 A5:8v'
+    'F#5:2 G5:2 E5:2 F#5:2 A5:8v'
 )
 CHORUS_MEL = (
     'E5:2 G5:2 B5:8v A5:2 G5:2 | A5:6 F#5:2 D5:8v | D5:2 F#5:2 A5:8v G5:2 F#5:2 | '

@@ -11,6 +11,8 @@ from synth import KIT
 TITLE = 'Last Disk Out'
 BPM = 140
 
+KEY = (9, 'major', ())
+
 DR, BA, CH, LD = 0, 1, 2, 3
 
 D_INTRO1 = 'k...k...k...k...'
