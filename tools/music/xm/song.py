@@ -17,6 +17,7 @@ import re
 from xmwriter import Cell, NOTE_OFF, module_bytes, note_number
 
 ROWS_PER_BAR = 16
+TOKEN = re.compile(r'([A-G][#b]?\d|~)(?::(\d+))?([v^f]*)(?:@(\d+))?(?:a(\d)(\d))?([v^f]*)')
 PATTERN_ROWS = 64
 
 CHORD_TONES = {
@@ -157,8 +158,13 @@ class Song:
                 n = self.degree_note(row, c, octave)
                 self.put(ch, row, n, self.ins(key), soft if c.islower() else vol)
 
-    def chord_hits(self, ch, bar, bars, keys, octave=4, vol=40, soft=24):
-        """Chord-sample hits: keys maps quality -> instrument key (root played as the note)."""
+    def chord_hits(self, ch, bar, bars, keys, octave=4, vol=40, soft=24, hold=False):
+        """Chord-sample hits: keys maps quality -> instrument key (root played as the note).
+
+        With `hold` (pads), a hit on the chord that already sounds is left out, so the pad
+        swells once per chord and sustains.
+        """
+        held = None
         for i, pat in enumerate(bars):
             pat = pat.replace(' ', '')
             assert len(pat) == ROWS_PER_BAR, pat
@@ -168,7 +174,11 @@ class Song:
                     continue
                 if c == '-':
                     self.put(ch, row, NOTE_OFF)
+                    held = None
                     continue
+                if hold and self.chord_at[row] == held:
+                    continue
+                held = self.chord_at[row]
                 root, q, tones, b = self.chord(row)
                 self.put(ch, row, 12 * octave + 1 + root, self.ins(keys[q]),
                          vol if c == 'X' else soft)
@@ -210,8 +220,7 @@ class Song:
             if t == '|':
                 assert (row - bar * ROWS_PER_BAR) % ROWS_PER_BAR == 0, (text, row)
                 continue
-            m = re.fullmatch(r'([A-G][#b]?\d|~)(?::(\d+))?([v^f]*)(?:@(\d+))?(?:a(\d)(\d))?([v^f]*)',
-                             t)
+            m = TOKEN.fullmatch(t)
             if not m:
                 raise ValueError(t)
             name, dur, f1, v, ax, ay, f2 = m.groups()

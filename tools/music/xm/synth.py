@@ -59,12 +59,13 @@ def osc(n_samples, cycles_per_loop, loop_len, spectrum, harmonics, rolloff=0.0, 
         max_cycles_per_loop=None):
     """Band-limited periodic wave: `cycles_per_loop` whole cycles over `loop_len` samples.
 
-    Harmonics stop below a quarter of the stored sample rate so that linear interpolation
-    in the player stays clean; `rolloff` darkens the upper harmonics (amplitude x h**-rolloff).
+    Harmonics stop below half the stored sample rate. The wave is periodic in whole samples, so
+    what the player's interpolation adds is harmonic too; `rolloff` darkens the upper harmonics
+    (amplitude x h**-rolloff).
     """
     n = np.arange(n_samples)
     out = np.zeros(n_samples)
-    limit = loop_len // 3
+    limit = loop_len // 2
     for h in range(1, harmonics + 1):
         c = cycles_per_loop * h
         if c >= limit:

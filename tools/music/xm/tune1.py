@@ -89,7 +89,7 @@ def build():
     s.drums(DR, bar, [D_HATS] * 3 + [D_HALF] + [D_HALF] * 3 + [D_FILL], KIT)
     s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
     s.bass(BA, bar, [B_LONG] * 4 + [B_OCT] * 4, 'bass')
-    s.chord_hits(LD, bar, ['X...............'] * 8, pads, octave=4, vol=26)
+    s.chord_hits(LD, bar, ['X...............'] * 8, pads, octave=4, vol=26, hold=True)
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # verse
@@ -115,7 +115,7 @@ def build():
     s.drums(DR, bar, ['c...............'] + ['................'] * 3 +
             [D_HALF] * 3 + [D_FILL2], KIT)
     s.bass(BA, bar, [B_LONG] * 8, 'bass')
-    s.chord_hits(CH, bar, ['X...............'] * 8, pads, octave=4, vol=40)
+    s.chord_hits(CH, bar, ['X...............'] * 8, pads, octave=4, vol=40, hold=True)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=40, echo_vol=0.5)
     bar += 8
     # verse again, busier
@@ -140,7 +140,7 @@ def build():
     s.chords(bar, ['F', 'G', 'F', 'G'])
     s.drums(DR, bar, [D_CRASH, D_BEAT, D_BEAT, D_FILL2], KIT)
     s.bass(BA, bar, [B_OCT] * 3 + ['R.R.R.R.8.8.8.8.'], 'bass')
-    s.chord_hits(CH, bar, ['X.......X.......'] * 4, pads, octave=4, vol=36)
+    s.chord_hits(CH, bar, ['X.......X.......'] * 4, pads, octave=4, vol=36, hold=True)
     s.melody(LD, bar, 'C6:8v A5:4 G5:4 | G5:12vf ~:4 | C6:8v D6:4 C6:4 | B5:8v D6:4 ~:4', 'lead2')
     bar += 4
     return s

@@ -49,8 +49,8 @@ THEME_MEL2 = (
     'E5:4 C#5:4 A4:8v'
 )
 BRIDGE_MEL = (
-    'D6:8v C6:4 Bb5:4 | C6:8v G5:4 E5:4 | F5:12vf ~:4 | A5:4 G5:4 F5:4 E5:4 | '
-    'D5:8v F5:4 Bb5:4 | C6:8v E6:4 C6:4 | C#6:12vf ~:4 | E5:4 A5:4 C#6:4 E6:4'
+    'D6:8v C6:4 Bb5:4 | C6:8^v G5:4 E5:4 | F5:12vf ~:4 | A5:4 G5:4 F5:4 E5:4 | '
+    'D5:8v F5:4 Bb5:4 | C6:8^v E6:4 C6:4 | C#6:12vf ~:4 | E5:4 A5:4 C#6:4 E6:4'
 )
 BRIDGE_MEL2 = (
     'D6:8v F6:4 D6:4 | E6:8v C6:4 G5:4 | A5:12v ~:4 | D6:4 C6:4 A5:4 F5:4 | '
@@ -88,7 +88,7 @@ def build():
     # intro: pads alone, then the ticking hats and the pluck sequence
     s.chords(bar, INTRO)
     s.drums(DR, bar, ['................'] * 4 + [D_TICK] * 2 + [D_TICK2, D_FILL], KIT)
-    s.chord_hits(LD, bar, ['X...............'] * 8, pads, vol=44)
+    s.chord_hits(LD, bar, ['X...............'] * 8, pads, vol=44, hold=True)
     s.bass(CH, bar + 4, [SEQ] * 4, 'pluck', octave=4, vol=30, soft=30)
     s.bass(BA, bar, [B_OFF] * 4 + [B_HOLD] * 4, 'bass', vol=44)
     s.fx(DR, 0, 0xF, BPM)
@@ -106,7 +106,7 @@ def build():
     s.chords(bar, BRIDGE)
     s.drums(DR, bar, [D_CR] + [D_E2] * 6 + [D_FILL], KIT)
     s.bass(BA, bar, [B_WALK] * 8, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 8, pads, vol=42, soft=36)
+    s.chord_hits(CH, bar, ['X.......x.......'] * 8, pads, vol=42, soft=36, hold=True)
     s.melody(LD, bar, BRIDGE_MEL, 'lead')
     bar += 8
     # break: no beat, the lead answered by its own echo
@@ -114,7 +114,7 @@ def build():
     s.drums(DR, bar, ['c...............'] + ['................'] * 3 +
             [D_TICK] * 3 + [D_TICK2], KIT)
     s.bass(BA, bar, [B_HOLD] * 8, 'bass', vol=40)
-    s.chord_hits(CH, bar, ['X...............', '................'] * 4, pads, vol=46)
+    s.chord_hits(CH, bar, ['X...............', '................'] * 4, pads, vol=46, hold=True)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=46, echo_vol=0.5)
     bar += 8
     # theme A again
@@ -130,7 +130,7 @@ def build():
     s.chords(bar, BRIDGE)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E3] * 3 + [D_TOMS], KIT)
     s.bass(BA, bar, [B_PULSE] * 8, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 8, pads, vol=42, soft=36)
+    s.chord_hits(CH, bar, ['X.......x.......'] * 8, pads, vol=42, soft=36, hold=True)
     s.melody(LD, bar, BRIDGE_MEL2, 'lead', vol=40)
     bar += 8
     # outro: the beat thins out, back to the intro's pads

@@ -87,7 +87,7 @@ def build():
     bar = 0
     # intro: the bell sequence over soft pads, hats coming in
     s.chords(bar, INTRO)
-    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=36)
+    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=36, hold=True)
     s.bass(CH, bar + 2, [SEQ] * 6, 'bell', octave=5, vol=34, soft=34)
     s.drums(DR, bar, ['................'] * 4 + [D_LIGHT] * 3 + ['h...h...h.t.m.l.'],
             SOFT_KIT)
@@ -108,7 +108,7 @@ def build():
     s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
             SOFT_KIT)
     s.bass(BA, bar, [B_MOVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32)
+    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32, hold=True)
     s.melody(LD, bar, CHORUS_MEL, 'flute', vol=48)
     s.melody(LD, bar + 8, CHORUS_MEL2, 'flute', vol=48)
     bar += 16
@@ -118,7 +118,7 @@ def build():
             [D_LIGHT, 'h...h...s.t.m.l.'], SOFT_KIT)
     s.bass(BA, bar, [B_HOLD] * 8, 'bass', vol=40)
     s.melody(CH, bar, BREAK_MEL, 'bell', vol=40, echo_vol=0.45)
-    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=34)
+    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=34, hold=True)
     bar += 8
     # theme A'
     s.chords(bar, THEME)
@@ -132,7 +132,7 @@ def build():
     s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
             SOFT_KIT)
     s.bass(BA, bar, [B_MOVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32)
+    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32, hold=True)
     s.melody(LD, bar, CHORUS_MEL2, 'flute', vol=48)
     s.melody(LD, bar + 8, CHORUS_MEL, 'flute', vol=48)
     bar += 8 + 8
@@ -140,7 +140,7 @@ def build():
     s.chords(bar, CODA)
     s.drums(DR, bar, [D_CR, D_AIR1, D_LIGHT, 'h...h...h...h.h.'], SOFT_KIT)
     s.bass(BA, bar, [B_SLOW] * 4, 'bass')
-    s.chord_hits(CH, bar, ['X...............'] * 4, qualities, vol=38)
+    s.chord_hits(CH, bar, ['X...............'] * 4, qualities, vol=38, hold=True)
     s.melody(LD, bar, CODA_MEL, 'flute', vol=42)
     bar += 4
     return s
