@@ -9,9 +9,7 @@ int transitionState = 0;
 int quitRequested = 0;
 int previousWheel = 0;
 
-void decodeBackground() {}
 void loadPage(int) {}
-void drawBackground() {}
 void drawScrollThumb() {}
 void pollReaderKeys() {}
 void drawPage(int) {}

@@ -1,0 +1,15 @@
+// The reader's background picture: decoded once from the embedded BMP, copied over the whole
+// frame buffer at the start of every reader frame. decodeBackground and drawBackground are
+// declared in reader/reader.h with the reader's other operations.
+#pragma once
+
+#include <cstdint>
+
+#include "render/framebuffer.h"
+
+// 800 x 600 pixels, 0x00RRGGBB, row-major from the top row: the frame buffer's own layout.
+extern uint32_t BackgroundImage[SCREEN_WIDTH * SCREEN_HEIGHT];
+
+// decodeBackground's work on any 1,440,054-byte file of the BackgroundBitmap's layout (pixel data
+// at byte 54, 800 x 600, 24 bits, rows bottom-up); the header is not read.
+void decodeBackgroundFrom(const uint8_t* bitmapFile);

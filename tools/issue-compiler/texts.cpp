@@ -1,0 +1,401 @@
+// The issue's texts: thirteen pages, the ticker message, the two intro text sets and the tune
+// credits. Page, ticker and credit text is converted from UTF-8 to code page 437 with iconv.
+#include <iconv.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+
+namespace {
+
+constexpr int kPageCount = 13;
+constexpr int kLastShownLine = 5000;
+constexpr int kMaxPageLine = 82;
+constexpr int kShownPageLine = 80;
+constexpr int kMaxIntroLine = 50;
+constexpr int kMaxCredit = 27;  // the status panel cuts a longer title or composer
+const char* const kEndTag = "<END>";
+const char* const kTickerEnding = "{W}Scroll text restarts!";
+
+// The file's lines without their line ends ("\n" or "\r\n"); a last line without a line end counts.
+std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string current;
+    size_t start = 0;
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;  // BOM
+    for (size_t i = start; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            if (!current.empty() && current.back() == '\r') current.pop_back();
+            lines.push_back(current);
+            current.clear();
+        } else {
+            current += static_cast<char>(bytes[i]);
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+std::string codePointName(uint32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", cp);
+    return buf;
+}
+
+// One decoded character: its code point and its UTF-8 bytes.
+struct Utf8Char {
+    uint32_t codePoint;
+    std::string bytes;
+};
+
+// Decodes a line; reports the first malformed sequence (column = character position from 1).
+bool decodeUtf8(const std::string& line, const std::string& file, int lineNo, Diagnostics& diag,
+                std::vector<Utf8Char>* out) {
+    out->clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && i + extra < line.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(line[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = cp << 6 | (cc & 0x3F);
+        }
+        static const uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            diag.error(file, lineNo, static_cast<int>(out->size()) + 1, "not valid UTF-8 (save the file as UTF-8)");
+            return false;
+        }
+        out->push_back({cp, line.substr(i, extra + 1)});
+        i += extra + 1;
+    }
+    return true;
+}
+
+// UTF-8 to code page 437. iconv does the work; glibc's table maps codes 1..31 and 127 to control
+// characters, so the pictographs that code page 437 shows there are added here by hand.
+class Cp437 {
+public:
+    Cp437() : cd_(iconv_open("CP437", "UTF-8")) {
+        static const uint32_t kPictographs[32] = {
+            0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+            0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+            0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+        for (int code = 1; code < 32; ++code) cache_[kPictographs[code]] = code;
+        cache_[0x2302] = 127;  // ⌂
+    }
+    bool available() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The code page 437 byte of one character, or -1.
+    int convert(const Utf8Char& ch) {
+        auto found = cache_.find(ch.codePoint);
+        if (found != cache_.end()) return found->second;
+        int result = -1;
+        // Control characters (tab included) would show as empty cells: not allowed in the texts.
+        if (ch.codePoint >= 32 && ch.codePoint != 127) {
+            std::string in = ch.bytes;
+            char out[8];
+            char* inPtr = in.data();
+            size_t inLeft = in.size();
+            char* outPtr = out;
+            size_t outLeft = sizeof out;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
+                outPtr - out == 1)
+                result = static_cast<unsigned char>(out[0]);
+        }
+        cache_[ch.codePoint] = result;
+        return result;
+    }
+
+private:
+    iconv_t cd_;
+    std::map<uint32_t, int> cache_;
+};
+
+// Converts one line to code page 437; reports every character that cannot be converted.
+bool toCp437(const std::string& line, const std::string& file, int lineNo, Cp437& cp437, Diagnostics& diag,
+             std::string* out) {
+    std::vector<Utf8Char> chars;
+    if (!decodeUtf8(line, file, lineNo, diag, &chars)) return false;
+    out->clear();
+    bool ok = true;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        int code = cp437.convert(chars[i]);
+        if (code < 0) {
+            uint32_t cp = chars[i].codePoint;
+            std::string what = cp == '\t' ? "a tab (use spaces)"
+                               : cp < 32 || cp == 127
+                                   ? "control character " + codePointName(cp)
+                                   : "character " + codePointName(cp) + " '" + chars[i].bytes + "'";
+            diag.error(file, lineNo, static_cast<int>(i) + 1, what + " is not in code page 437");
+            ok = false;
+            continue;
+        }
+        *out += static_cast<char>(code);
+    }
+    return ok;
+}
+
+bool isMarkupTag(const std::string& line) {
+    static const char* const kTags[] = {"<WHITE>",  "<RED>",    "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>",
+                                        "<CYAN>",   "<END>",    "<H1>",    "<H2>",   "<H3>",   "<H4>",     "<H5>",
+                                        "<H6>",     "<H7>",     "<H8>",    "<H9>",   "<H10>",  "<H11>",    "<H12>",
+                                        "<H13>"};
+    for (const char* tag : kTags)
+        if (line == tag) return true;
+    return false;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string readable(const IssueFolder& issue, const std::string& relative, Diagnostics& diag,
+                     std::vector<std::string>* lines) {
+    std::string file = issue.path(relative);
+    std::vector<uint8_t> bytes;
+    if (!readFile(file, &bytes)) {
+        diag.error(file, "missing or unreadable");
+        return "";
+    }
+    *lines = splitLines(bytes);
+    return file;
+}
+
+struct Page {
+    std::vector<std::string> lines;  // code page 437, line 1 first, up to and including "<END>"
+};
+
+void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& diag, Page* page) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pages/%02d.txt", number);
+    std::vector<std::string> lines;
+    std::string file = readable(issue, name, diag, &lines);
+    if (file.empty()) return;
+
+    int endLine = 0;
+    bool reportedTextAfterEnd = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int lineNo = static_cast<int>(i) + 1;
+        std::string text;
+        if (!toCp437(lines[i], file, lineNo, cp437, diag, &text)) text = lines[i];
+        if (endLine != 0) {
+            if (text == kEndTag) {
+                diag.error(file, lineNo, 1, "second <END> (the page already ended on line " + std::to_string(endLine) + ")");
+            } else if (!trim(text).empty() && !reportedTextAfterEnd) {
+                diag.error(file, lineNo, 1, "text after <END> (the page ended on line " + std::to_string(endLine) + ")");
+                reportedTextAfterEnd = true;
+            }
+            continue;
+        }
+        page->lines.push_back(text);
+        if (text == kEndTag) {
+            endLine = lineNo;
+            if (lineNo > kLastShownLine)
+                diag.error(file, lineNo, 1, "<END> on line " + std::to_string(lineNo) + ": the reader shows lines 1.." +
+                                                std::to_string(kLastShownLine) + " only");
+            continue;
+        }
+        int length = static_cast<int>(text.size());
+        if (length > kMaxPageLine)
+            diag.error(file, lineNo, kMaxPageLine + 1, "line is " + std::to_string(length) + " characters long; at most " +
+                                                           std::to_string(kMaxPageLine) + " are allowed");
+        else if (length > kShownPageLine)
+            diag.warning(file, lineNo, kShownPageLine + 1, "line is " + std::to_string(length) +
+                                                               " characters long; the screen shows the first " +
+                                                               std::to_string(kShownPageLine));
+        std::string bare = upper(trim(text));
+        if (!isMarkupTag(text) && isMarkupTag(bare))
+            diag.warning(file, lineNo, 1, "'" + text + "' looks like a tag but is shown as text (a tag stands alone on its line, in capitals)");
+    }
+    if (endLine == 0)
+        diag.error(file, lines.empty() ? 1 : static_cast<int>(lines.size()), 1,
+                   "no <END> line: a page ends with a line that holds exactly <END>");
+}
+
+// Lines after the first `skip` joined with one space; empty lines are left out. Each line becomes
+// one piece (the ones after the first start with the joining space).
+std::vector<std::string> joinedPieces(const std::vector<std::string>& lines, size_t skip) {
+    std::vector<std::string> pieces;
+    for (size_t i = skip; i < lines.size(); ++i) {
+        std::string t = trim(lines[i]);
+        if (t.empty()) continue;
+        pieces.push_back(pieces.empty() ? t : " " + t);
+    }
+    return pieces;
+}
+
+void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::vector<std::string>* pieces) {
+    std::vector<std::string> lines;
+    std::string file = readable(issue, "ticker.txt", diag, &lines);
+    if (file.empty()) return;
+    std::vector<std::string> converted(lines.size());
+    int lastTextLine = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int lineNo = static_cast<int>(i) + 1;
+        toCp437(lines[i], file, lineNo, cp437, diag, &converted[i]);
+        if (!trim(converted[i]).empty()) lastTextLine = lineNo;
+        const std::string& t = converted[i];
+        for (size_t k = 0; k < t.size(); ++k) {
+            if (t[k] != '{') continue;
+            bool code = k + 2 < t.size() && t[k + 2] == '}' && std::string("WRGBDYPC").find(t[k + 1]) != std::string::npos;
+            if (!code)
+                diag.warning(file, lineNo, static_cast<int>(k) + 1,
+                             "'{' that does not start a colour code ({W} {R} {G} {B} {D} {Y} {P} {C}) is shown as it stands");
+        }
+    }
+    *pieces = joinedPieces(converted, 0);
+    std::string message;
+    for (const std::string& p : *pieces) message += p;
+    if (message.empty()) {
+        diag.error(file, 1, 1, "the ticker message is empty");
+    } else if (message.size() < std::string(kTickerEnding).size() ||
+               message.compare(message.size() - std::string(kTickerEnding).size(), std::string::npos, kTickerEnding) != 0) {
+        diag.error(file, lastTextLine, 1, std::string("the ticker message must end with ") + kTickerEnding);
+    }
+}
+
+struct IntroSet {
+    std::string lines[6];  // 1..5
+    std::vector<std::string> pieces;
+};
+
+// The intro font covers codes 32..95 (space to underscore); lines are centred, at most 50 wide.
+void checkIntroText(const std::string& file, int lineNo, const std::string& text, int maxLength, Diagnostics& diag) {
+    std::vector<Utf8Char> chars;
+    if (!decodeUtf8(text, file, lineNo, diag, &chars)) return;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        uint32_t cp = chars[i].codePoint;
+        if (cp < 32 || cp > 95) {
+            std::string what = cp >= 32 && cp < 127 ? "character '" + chars[i].bytes + "' (code " + std::to_string(cp) + ")"
+                                                    : "character " + codePointName(cp);
+            diag.error(file, lineNo, static_cast<int>(i) + 1,
+                       what + " is outside the intro font (codes 32..95: space, capitals, digits, punctuation)");
+            return;
+        }
+    }
+    if (maxLength > 0 && static_cast<int>(chars.size()) > maxLength)
+        diag.error(file, lineNo, maxLength + 1, "intro line is " + std::to_string(chars.size()) +
+                                                    " characters long; at most " + std::to_string(maxLength) + " fit the screen");
+}
+
+void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagnostics& diag, IntroSet* set) {
+    std::vector<std::string> lines;
+    std::string file = readable(issue, name, diag, &lines);
+    if (file.empty()) return;
+    if (toUpper)
+        for (std::string& l : lines) l = upper(l);
+    if (lines.size() < 5) {
+        diag.error(file, static_cast<int>(lines.size()) + 1, 1, "five intro lines are needed, then the scroller message");
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        checkIntroText(file, i + 1, lines[i], kMaxIntroLine, diag);
+        set->lines[i + 1] = lines[i];
+    }
+    for (size_t i = 5; i < lines.size(); ++i) checkIntroText(file, static_cast<int>(i) + 1, lines[i], 0, diag);
+    set->pieces = joinedPieces(lines, 5);
+    if (set->pieces.empty()) diag.error(file, static_cast<int>(lines.size()) + 1, 1, "the scroller message (from line 6 on) is empty");
+}
+
+void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::string titles[5], std::string composers[5]) {
+    std::vector<std::string> lines;
+    std::string file = readable(issue, "tunes.txt", diag, &lines);
+    if (file.empty()) return;
+    int tune = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int lineNo = static_cast<int>(i) + 1;
+        if (trim(lines[i]).empty()) continue;
+        if (++tune > 4) {
+            diag.error(file, lineNo, 1, "more than four tunes");
+            return;
+        }
+        size_t bar = lines[i].find('|');
+        if (bar == std::string::npos) {
+            diag.error(file, lineNo, 1, "expected 'title | composer'");
+            continue;
+        }
+        std::string parts[2] = {trim(lines[i].substr(0, bar)), trim(lines[i].substr(bar + 1))};
+        const char* what[2] = {"title", "composer"};
+        int columns[2] = {static_cast<int>(lines[i].find_first_not_of(" \t")) + 1,
+                          static_cast<int>(lines[i].find_first_not_of(" \t", bar + 1)) + 1};
+        for (int k = 0; k < 2; ++k) {
+            std::string converted;
+            if (!toCp437(parts[k], file, lineNo, cp437, diag, &converted)) continue;
+            if (converted.empty()) diag.error(file, lineNo, bar + 1, std::string("the ") + what[k] + " is empty");
+            if (converted.size() > static_cast<size_t>(kMaxCredit))
+                diag.error(file, lineNo, columns[k] + kMaxCredit,
+                           std::string("the ") + what[k] + " is " + std::to_string(converted.size()) +
+                               " characters long; the status panel shows at most " + std::to_string(kMaxCredit));
+            (k == 0 ? titles : composers)[tune] = converted;
+        }
+    }
+    if (tune < 4) diag.error(file, static_cast<int>(lines.size()) + 1, 1, std::to_string(tune) + " tunes; four lines 'title | composer' are needed");
+}
+
+std::string literalList(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& s : items) out += "    " + cppLiteral(s) + ",\n";
+    return out;
+}
+
+}  // namespace
+
+bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag) {
+    Cp437 cp437;
+    if (!cp437.available()) {
+        diag.error("iconv", "the C library has no CP437 conversion");
+        return false;
+    }
+    Page pages[kPageCount + 1];
+    for (int p = 1; p <= kPageCount; ++p) checkPage(issue, p, cp437, diag, &pages[p]);
+    std::vector<std::string> ticker;
+    checkTicker(issue, cp437, diag, &ticker);
+    IntroSet normal, alternative;
+    checkIntro(issue, "intro-normal.txt", true, diag, &normal);
+    checkIntro(issue, "intro-alternative.txt", false, diag, &alternative);
+    std::string titles[5], composers[5];
+    checkTunes(issue, cp437, diag, titles, composers);
+    if (diag.errorCount() > 0) return false;
+
+    std::string src = "// Generated by korvane-issue-compiler from " + issue.dir +
+                      ". Do not edit: edit the issue folder and rebuild.\n"
+                      "#include \"content/issue_data.h\"\n\nnamespace {\n";
+    for (int p = 1; p <= kPageCount; ++p)
+        src += "const char* const kPage" + std::to_string(p) + "[] = {\n" + literalList(pages[p].lines) + "};\n";
+    src += "}  // namespace\n\nconst IssuePageSource IssuePages[PAGE_COUNT + 1] = {\n    {nullptr, 0},\n";
+    for (int p = 1; p <= kPageCount; ++p)
+        src += "    {kPage" + std::to_string(p) + ", " + std::to_string(pages[p].lines.size()) + "},\n";
+    src += "};\n\n";
+    src += "const char* const IssueTickerPieces[] = {\n" + literalList(ticker) + "};\n";
+    src += "const int IssueTickerPieceCount = " + std::to_string(ticker.size()) + ";\n\n";
+    auto introSet = [&](const char* name, const IntroSet& set) {
+        src += std::string("const char* const IssueIntro") + name + "Lines[INTRO_LINE_COUNT + 1] = {\n" +
+               literalList(std::vector<std::string>(set.lines, set.lines + 6)) + "};\n";
+        src += std::string("const char* const IssueIntro") + name + "Pieces[] = {\n" + literalList(set.pieces) + "};\n";
+        src += std::string("const int IssueIntro") + name + "PieceCount = " + std::to_string(set.pieces.size()) + ";\n\n";
+    };
+    introSet("Normal", normal);
+    introSet("Alternative", alternative);
+    src += "const char* const IssueTuneTitles[TUNE_COUNT + 1] = {\n" +
+           literalList(std::vector<std::string>(titles, titles + 5)) + "};\n";
+    src += "const char* const IssueTuneComposers[TUNE_COUNT + 1] = {\n" +
+           literalList(std::vector<std::string>(composers, composers + 5)) + "};\n";
+    return writeFile(outDir + "/issue_texts.cpp", src);
+}
