@@ -17,7 +17,7 @@ DR, BA, CH, LD = 0, 1, 2, 3
 
 D_HATS = 'h.h.h.h.h.h.h.hH'
 D_HALF = 'k...h...k...h..h'
-D_BEAT = 'k.h.s.h.k.khs.h.'
+D_BEAT = 'k.H.s.h.k.kHs.hg'
 D_BEAT2 = 'k.h.s.hkk.h.s.ho'
 D_FILL = 'k.h.s.s.t.t.m.l.'
 D_FILL2 = 's.s.sssstttmmmll'

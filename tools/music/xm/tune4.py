@@ -17,8 +17,8 @@ DR, BA, CH, LD = 0, 1, 2, 3
 
 D_INTRO1 = 'k...k...k...k...'
 D_INTRO2 = 'k.h.k.h.k.h.k.hh'
-D_DRIVE = 'k.hhs.hhk.hhs.hh'
-D_DRIVE2 = 'k.hhs.hkk.hhs.ho'
+D_DRIVE = 'k.Hhs.Hhk.Hhs.Hh'
+D_DRIVE2 = 'k.Hhs.hkk.Hgs.ho'
 D_FLOOR = 'k.o.S.o.k.o.S.ok'
 D_FILL = 'k.hhs.s.t.tmm.ll'
 D_ROLL = 's.s.s.s.ssssSSSS'
