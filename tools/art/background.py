@@ -145,6 +145,39 @@ def recess(img, r, floor_colour, depth=4):
     bevel(img, r, depth, np.array([60.0] * 3), np.array([-70.0] * 3), raised=False)
 
 
+def screen_frame(img, r, lips=(True, True, True, True)):
+    """The cut edge around a black screen well: three pixels of shaded edge
+    (dark where the top-left wall faces away from the light, a light lip on
+    the bottom right), a black gap and a thin smoked-glass rim next to the
+    screen itself.  `lips` switches the outermost pixel per side (top, left,
+    bottom, right) where two wells share one edge."""
+    l, t, rr, b = r
+    panel = img.copy()
+    glass = np.array([38.0, 44.0, 58.0])
+    gap = np.array([8.0, 9.0, 12.0])
+    for d in (4, 3, 2, 1):
+        for side in range(4):
+            if d == 4 and not lips[side]:
+                continue
+            if side == 0:
+                ys, xs = slice(t - d, t - d + 1), slice(l - d, rr + d + 1)
+            elif side == 1:
+                ys, xs = slice(t - d, b + d + 1), slice(l - d, l - d + 1)
+            elif side == 2:
+                ys, xs = slice(b + d, b + d + 1), slice(l - d + 1, rr + d + 1)
+            else:
+                ys, xs = slice(t - d + 1, b + d + 1), slice(rr + d, rr + d + 1)
+            lit = side >= 2
+            if d == 4:
+                img[ys, xs] = panel[ys, xs] * (1.12 if lit else 0.72) + (18 if lit else 0)
+            elif d == 3:
+                img[ys, xs] = panel[ys, xs] * (0.95 if lit else 0.45)
+            elif d == 2:
+                img[ys, xs] = gap
+            else:
+                img[ys, xs] = glass * (1.5 if lit else 0.8)
+
+
 def raised_plate(img, rng, r, base, brighten=0.0, bevel_w=2):
     l, t, rr, b = r
     h, w = b - t + 1, rr - l + 1
@@ -187,6 +220,10 @@ def arrow_mask(up, w=9, h=5):
         a = w // 2 - i
         m[row, a:w - a] = 1
     return m
+
+
+def mask_from(rows):
+    return np.array([[ch == "#" for ch in row] for row in rows], dtype=np.uint8)
 
 
 def cross_mask(n=9):
@@ -265,16 +302,43 @@ def scroll_bar(img, rng):
         emboss(img, m, ax, ay, (40, 44, 56), (250, 250, 255), (250, 250, 255))
 
 
+def brand_mark(img):
+    """The magazine's name in the logo's letters, pressed into the steel at
+    the top left: light on the lower right lip of the cut, dark above."""
+    from PIL import Image
+    import logo
+    word = logo.word_mask("KORVANE", {ch: 76 for ch in "KORVANE"}, 13)
+    h = 15
+    w = int(round(word.shape[1] * h / word.shape[0]))
+    small = np.asarray(Image.fromarray(word.astype(np.uint8) * 255).resize((w, h), Image.BOX),
+                       dtype=np.float64) / 255.0
+    x, y = 22, 17
+    region = img[y:y + h + 1, x:x + w + 1]
+    region[1:, 1:] += small[:, :, None] * 55.0          # the lit lip
+    region[:h, :w] *= (1.0 - 0.42 * small)[:, :, None]  # the cut
+
+
+def vent(img, r, pitch=7):
+    """A grille of upright slots cut through the steel: each slot dark inside,
+    its left wall in shadow and its right wall catching the light."""
+    l, t, rr, b = r
+    for x in range(l, rr - 2, pitch):
+        img[t:b + 1, x] *= 0.55
+        img[t:b + 1, x + 1:x + 3] = (24, 26, 32)
+        img[t + 1:b + 2, x + 3] = np.minimum(img[t + 1:b + 2, x + 3] * 1.2 + 16, 255)
+        img[b + 1, x + 1:x + 3] = np.minimum(img[b + 1, x + 1:x + 3] * 1.2 + 16, 255)
+
+
 def build():
     rng = np.random.default_rng(RNG_SEED)
     img = panel_base(rng)
 
     # The lower half of the panel: the page screen and the ticker.
     groove(img, 161, 6, 793)
-    recess(img, (19, 164, 757, 560), (0, 0, 0), depth=4)
-    recess(img, (19, 559, 757, 592), (0, 0, 0), depth=4)
     fill(img, TEXT_AREA, (0, 0, 0))
     fill(img, TICKER_STRIP, (0, 0, 0))
+    screen_frame(img, TEXT_AREA, lips=(True, True, False, True))
+    screen_frame(img, TICKER_STRIP, lips=(False, True, True, True))
 
     # The top half: two plate banks, the display, the tabs.
     plate_bank(img, rng, range(1, 6), (62, 56, 251, 158))
@@ -306,19 +370,32 @@ def build():
     r = rect(12)
     m = cross_mask(9)
     x, y = centred(r, m)
-    emboss(img, m, x, y, (252, 236, 226), (60, 10, 8), (255, 200, 190))
+    stamp(img, m, x + 1, y + 1, (70, 12, 10), 0.8)
+    stamp(img, m, x, y, (252, 236, 226))
     r = rect(11)
-    big_m, _ = text_mask("6x10", "M")
+    big_m = mask_from(["##...##",
+                       "###.###",
+                       "#######",
+                       "##.#.##",
+                       "##...##",
+                       "##...##",
+                       "##...##"])
     small, _ = text_mask("4x6", "MUTE")
     l, t, rr, b = r
     x = l + (rr - l + 1 - big_m.shape[1]) // 2
-    emboss(img, big_m, x, t + 2, (252, 236, 226), (60, 10, 8), (255, 200, 190))
+    stamp(img, big_m, x + 1, t + 3, (70, 12, 10), 0.8)
+    stamp(img, big_m, x, t + 2, (252, 236, 226))
     x = l + (rr - l + 1 - small.shape[1]) // 2
-    stamp(img, small, x, b - 5, (255, 226, 214))
+    stamp(img, small, x + 1, b - 5, (70, 12, 10), 0.8)
+    stamp(img, small, x, b - 6, (255, 226, 214))
 
     scroll_bar(img, rng)
+    brand_mark(img)
+    vent(img, (590, 15, 762, 35))
+    label, _ = text_mask("5x7", "MUSIC", spacing=1)
+    engrave(img, label, 296, 21, (60, 64, 72), (214, 218, 226))
 
-    for cx, cy in ((9, 9), (790, 9), (9, 590), (790, 590), (9, 161), (790, 161)):
+    for cx, cy in ((9, 9), (790, 9), (9, 590), (790, 590)):
         screw(img, cx, cy)
 
     # The exact regions last, so nothing above spills into them.

@@ -41,44 +41,19 @@ BLOCK_CODES = range(219, 224)
 
 # The three shades as tiles that repeat with periods dividing 9 and 12, so
 # a run of shade characters shows one even pattern with no seam at the cell
-# edges.  '#' is ink.  Densities 1/4, 1/2 and 3/4.
+# edges.  '#' is ink.  Densities 1/4, 1/2 and 3/4; the dark shade is the
+# light one inverted.
 SHADE_TILES = {
     176: ["#..",
-          "...",
           ".#.",
-          "...",
-          "..#",
-          "...",
           "#..",
-          "...",
-          ".#.",
-          "...",
-          "..#",
           "..."],
     177: ["#.#",
-          ".#.",
-          "#.#",
-          ".#.",
-          ".#.",
-          "#.#",
-          ".#.",
-          "#.#",
-          ".#.",
-          "#.#",
-          "#.#",
           ".#."],
-    178: ["###",
-          ".#.",
-          "###",
+    178: [".##",
           "#.#",
-          "###",
-          "##.",
-          "###",
           ".##",
-          "###",
-          "#.#",
-          "###",
-          ".#."],
+          "###"],
 }
 
 
