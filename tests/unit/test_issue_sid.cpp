@@ -201,11 +201,13 @@ TEST(IntroSidTune, RenderingIsDeterministic) {
         FILE* child = popen(command.c_str(), "r");
         ASSERT_NE(child, nullptr);
         char line[512];
-        std::string hash;
-        while (std::fgets(line, sizeof line, child))
+        std::string hash, output;
+        while (std::fgets(line, sizeof line, child)) {
+            output += line;
             if (std::strncmp(line, "sid-render-hash ", 16) == 0) hash = std::string(line + 16, 16);
-        EXPECT_EQ(pclose(child), 0);
-        ASSERT_EQ(hash.size(), 16u) << "run " << run << " printed no hash";
+        }
+        EXPECT_EQ(pclose(child), 0) << output;
+        ASSERT_EQ(hash.size(), 16u) << "run " << run << " printed no hash:\n" << output;
         hashes.push_back(hash);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
