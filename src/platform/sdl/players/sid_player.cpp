@@ -1,0 +1,160 @@
+// The PSID player: libsidplayfp emulates the machine on SDL's audio thread, refilling each buffer
+// in the callback. The main thread only starts, resumes and stops it.
+#include <sidplayfp/SidConfig.h>
+#include <sidplayfp/SidInfo.h>
+#include <sidplayfp/SidTune.h>
+#include <sidplayfp/SidTuneInfo.h>
+#include <sidplayfp/builders/residfp.h>
+#include <sidplayfp/sidplayfp.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/players.h"
+#include "platform/sdl/players/audio_output.h"
+#include "platform/sdl/sdl_window.h"
+
+// The machine starts this many cycles after power-on every time (the library's default is a random
+// delay), so a tune renders the same samples on every run.
+constexpr uint_least16_t SID_POWER_ON_DELAY = 0;
+constexpr unsigned SID_RANDOM_SEED = 1;
+
+struct SidMixer::Engine {
+    sidplayfp player;
+    ReSIDfpBuilder builder{"KORVANE"};
+    std::unique_ptr<SidTune> tune;
+};
+
+SidMixer::SidMixer() : engine_(std::make_unique<Engine>()) {}
+SidMixer::~SidMixer() { unload(); }
+
+bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
+    unload();
+    if (!image || size == 0) {
+        error_ = "no tune";
+        return false;
+    }
+    // A fresh machine for every start: nothing of an earlier tune lingers in the emulation, so the
+    // same tune always renders the same samples.
+    // The library draws on the C library's random numbers while it builds the machine; seeding them
+    // here makes the second start in a process sound like the first.
+    std::srand(SID_RANDOM_SEED);
+    engine_ = std::make_unique<Engine>();
+    Engine& e = *engine_;
+    e.builder.create(e.player.info().maxsids());
+    e.builder.filter(true);
+    if (!e.builder.getStatus()) {
+        error_ = e.builder.error();
+        return false;
+    }
+    SidConfig config;
+    config.frequency = OUTPUT_RATE;
+    config.playback = SidConfig::STEREO;
+    config.samplingMethod = SidConfig::INTERPOLATE;
+    // PAL whatever the tune's header says: a tune driven by the vertical blank then calls its play
+    // routine 50 times per second.
+    config.defaultC64Model = SidConfig::PAL;
+    config.forceC64Model = true;
+    config.powerOnDelay = SID_POWER_ON_DELAY;
+    config.sidEmulation = &e.builder;
+    if (!e.player.config(config)) {
+        error_ = e.player.error();
+        return false;
+    }
+    // SidTune keeps its own copy of the image; no ROM is needed for a PSID tune.
+    e.tune = std::make_unique<SidTune>(image, size);
+    if (!e.tune->getStatus()) {
+        error_ = e.tune->statusString();
+        e.tune.reset();
+        return false;
+    }
+    // The selector is what the init routine gets in A; the library numbers songs from 1.
+    e.tune->selectSong(static_cast<unsigned int>(songSelector + 1));
+    if (!e.player.load(e.tune.get())) {
+        error_ = e.player.error();
+        e.tune.reset();
+        return false;
+    }
+    loaded_ = true;
+    return true;
+}
+
+void SidMixer::unload() {
+    if (!loaded_) return;
+    engine_->player.load(nullptr);
+    engine_->tune.reset();
+    loaded_ = false;
+}
+
+void SidMixer::render(int16_t* out, int frames) {
+    uint_least32_t samples = static_cast<uint_least32_t>(frames * OUTPUT_CHANNELS);
+    uint_least32_t made = loaded_ ? engine_->player.play(out, samples) : 0;
+    if (made < samples) std::memset(out + made, 0, (samples - made) * sizeof(int16_t));
+}
+
+namespace {
+
+void showErrorBox(const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, sdlProgramWindow());
+}
+
+FailureReporter reportFailure = showErrorBox;
+
+// Created on first use and never freed: the process may end while the output still runs.
+SidMixer* mixer = nullptr;
+SDL_AudioDeviceID device = 0;
+std::atomic<bool> refilling{false};
+
+void fillStream(void* userdata, Uint8* stream, int len) {
+    if (refilling.load(std::memory_order_acquire)) {
+        static_cast<SidMixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
+                                                 len / (OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t))));
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(len));
+    }
+    callbackFinished();
+}
+
+void reportOutputFailure() {
+    std::string text = SDL_GetError();  // copied: showing the box may set another error
+    reportFailure(text.c_str());
+}
+
+}  // namespace
+
+void setSidFailureReporter(FailureReporter reporter) { reportFailure = reporter ? reporter : showErrorBox; }
+
+bool sidOutputOpen() { return device != 0; }
+
+void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
+    stopSidTune();
+    if (!mixer) mixer = new SidMixer();
+    if (!mixer->load(image, size, songSelector)) return;  // nothing to play: stays silent
+    if (!startAudioSubsystem()) {
+        mixer->unload();
+        reportOutputFailure();
+        return;
+    }
+    device = openOutput(fillStream, mixer);
+    if (device == 0) {
+        mixer->unload();
+        reportOutputFailure();
+        return;
+    }
+    refilling.store(true, std::memory_order_release);  // the output stays paused until resumed
+}
+
+void resumeSidTune() {
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
+}
+
+void stopSidTune() {
+    if (device == 0) return;
+    refilling.store(false, std::memory_order_release);  // a callback already running ends the tune with silence
+    SDL_PauseAudioDevice(device, 1);                     // waits for that callback; no more are made
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    mixer->unload();
+}
