@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGINT end the program with the usual shell statuses (143 and 130).
+source "$E2E_LIB"
+e2e_start_xvfb 800x600
+e2e_start_korvane
+kill -TERM "$KORVANE_PID"
+e2e_wait_exit 5 || e2e_fail "SIGTERM did not end the program"
+e2e_expect_status 143
+
+# A background job of a script inherits SIGINT as ignored; give it the default disposition, as a
+# program started from an interactive shell has.
+E2E_COUNT_FILE="$E2E_TMP/presented"
+env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$E2E_PRESENT_COUNTER" \
+  KORVANE_PRESENT_COUNT_FILE="$E2E_COUNT_FILE" \
+  perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' "$KORVANE_BIN" 2>"$E2E_TMP/korvane.err" &
+KORVANE_PID=$!
+E2E_PIDS+=($KORVANE_PID)
+e2e_wait_frames 5 || e2e_fail "the second run presents no frames"
+kill -INT "$KORVANE_PID"
+e2e_wait_exit 5 || e2e_fail "SIGINT did not end the program"
+e2e_expect_status 130
+e2e_pass
