@@ -1,0 +1,196 @@
+#!/usr/bin/python3
+"""Checks the texts of the issue folder against the rules of issue 27.
+
+    /usr/bin/python3 tools/stats/check_issue_texts.py [issue-folder]
+
+Pages: each ends with <END> on its own line of the table, lines of at most 80
+characters, every character in code page 437 at a code the reader font draws
+(32..254), markup lines spelled exactly, the heading bars of this issue each used
+and no others. Ticker and intro texts: their exact lengths, colour codes and
+character range. Tunes: four "title | composer" lines. Finally the generated pages
+must be what tools/stats/make_pages.py makes of the release archive now.
+Prints every problem found and exits with status 1 if there was any.
+"""
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_pages  # noqa: E402
+
+ISSUE_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(make_pages.ROOT, "issue")
+
+COLOUR_TAGS = {"<WHITE>", "<RED>", "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>", "<CYAN>"}
+BAR_TAGS = {"<H%d>" % n for n in range(1, 14)}
+USED_BARS = {"<H%d>" % n for n in (1, 3, 4, 5, 6, 7, 10, 11, 12, 13)}
+TICKER_CODES = ["{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"]
+TICKER_TOTAL, TICKER_LEAD = 1452, 101
+INTRO = {"intro-normal.txt": ([41, 44, 30, 39, 35], 579),
+         "intro-alternative.txt": ([32, 28, 9, 27, 38], 617)}
+INTRO_LEAD = 61
+TUNES = [("Chrome Horizon", "Vektor"), ("Night Shift", "Mirage"),
+         ("Paper Satellites", "Kestrel"), ("Last Disk Out", "Vektor")]
+# secrets the pages may hint at but never spell out
+SECRETS = [r"J\s*\+\s*Q\s*\+\s*X", r"\bJ,\s*Q\s*and\s*X\b", r"351\s*,\s*1"]
+
+problems = []
+
+
+def problem(where, text):
+    problems.append("%s: %s" % (where, text))
+
+
+def read_lines(name):
+    path = os.path.join(ISSUE_DIR, name)
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError) as e:
+        problem(name, "cannot be read as UTF-8 (%s)" % e)
+        return None
+    lines = text.split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
+def cp437_problem(line):
+    """The first character the reader cannot draw, or None."""
+    for ch in line:
+        try:
+            b = ch.encode("cp437")[0]
+        except UnicodeEncodeError:
+            return "%r is not in code page 437" % ch
+        if b < 32 or b == 255:
+            return "%r is code %d, which the reader font does not draw" % (ch, b)
+    return None
+
+
+def check_pages():
+    used = set()
+    for page, end in sorted(make_pages.END_LINES.items()):
+        name = "pages/%02d.txt" % page
+        lines = read_lines(name)
+        if lines is None:
+            continue
+        ends = [n for n, l in enumerate(lines, start=1) if l == "<END>"]
+        if ends != [end]:
+            problem(name, "<END> must stand on line %d alone; found on %s" % (end, ends or "no line"))
+        for n, l in enumerate(lines, start=1):
+            where = "%s:%d" % (name, n)
+            if ends and n > ends[0] and l != "":
+                problem(where, "text after <END>")
+            if len(l) > 80:
+                problem(where, "%d characters, at most 80" % len(l))
+            bad = cp437_problem(l)
+            if bad:
+                problem(where, bad)
+            if "\t" in l:
+                problem(where, "tab character")
+            if l in BAR_TAGS:
+                used.add(l)
+                if l not in USED_BARS:
+                    problem(where, "%s is not one of this issue's heading bars" % l)
+            elif re.fullmatch(r"\s*<[A-Za-z0-9]+>\s*", l) and l not in COLOUR_TAGS and l != "<END>":
+                problem(where, "%r looks like markup but is not an exact tag" % l)
+            for s in SECRETS:
+                if re.search(s, l):
+                    problem(where, "spells out a secret (%s)" % s)
+    for tag in sorted(USED_BARS - used):
+        problem("pages", "heading bar %s is never used" % tag)
+
+
+def check_ticker():
+    lines = read_lines("ticker.txt")
+    if lines is None:
+        return
+    message = " ".join(lines)
+    if TICKER_LEAD + len(message) != TICKER_TOTAL:
+        problem("ticker.txt", "%d spaces + %d characters = %d, must be %d (message %d)"
+                % (TICKER_LEAD, len(message), TICKER_LEAD + len(message), TICKER_TOTAL,
+                   TICKER_TOTAL - TICKER_LEAD))
+    for code in TICKER_CODES:
+        if code not in message:
+            problem("ticker.txt", "colour code %s is never used" % code)
+    for m in re.finditer(r"\{.\}", message):
+        if m.group(0) not in TICKER_CODES:
+            problem("ticker.txt", "%r would be hidden like a code but is none" % m.group(0))
+    if not message.endswith("{W}Scroll text restarts!"):
+        problem("ticker.txt", 'must end with "{W}Scroll text restarts!"')
+    for n, l in enumerate(lines, start=1):
+        bad = cp437_problem(l)
+        if bad:
+            problem("ticker.txt:%d" % n, bad)
+
+
+def check_intro():
+    for name, (widths, total) in INTRO.items():
+        lines = read_lines(name)
+        if lines is None:
+            continue
+        if len(lines) < 6:
+            problem(name, "needs five lines and a scroller message")
+            continue
+        for n, (l, w) in enumerate(zip(lines, widths), start=1):
+            if len(l) != w:
+                problem("%s:%d" % (name, n), "%d characters, must be %d" % (len(l), w))
+        message = " ".join(lines[5:])
+        if INTRO_LEAD + len(message) != total:
+            problem(name, "%d spaces + %d characters = %d, must be %d"
+                    % (INTRO_LEAD, len(message), INTRO_LEAD + len(message), total))
+        for n, l in enumerate(lines, start=1):
+            for col, ch in enumerate(l, start=1):
+                if not 32 <= ord(ch) <= 95:
+                    problem("%s:%d:%d" % (name, n, col), "%r is outside codes 32..95" % ch)
+    lines = read_lines("intro-normal.txt")
+    if lines and len(lines) >= 3 and not ("KORVANE" in lines[2] and "27" in lines[2]):
+        problem("intro-normal.txt:3", 'must name "KORVANE" and the issue number 27')
+
+
+def check_tunes():
+    lines = read_lines("tunes.txt")
+    if lines is None:
+        return
+    if len(lines) != 4:
+        problem("tunes.txt", "%d lines, must be 4" % len(lines))
+    for n, l in enumerate(lines, start=1):
+        parts = l.split(" | ")
+        if len(parts) != 2:
+            problem("tunes.txt:%d" % n, 'must be "title | composer"')
+            continue
+        title, composer = parts
+        if len(title) > 16 or len(composer) > 9:
+            problem("tunes.txt:%d" % n, "title at most 16, composer at most 9 characters")
+        if n <= 4 and (title, composer) != TUNES[n - 1]:
+            problem("tunes.txt:%d" % n, "the modules' tune %d is %s by %s" % ((n,) + TUNES[n - 1]))
+
+
+def check_generated():
+    try:
+        pages = make_pages.build()
+    except make_pages.Fail as e:
+        problem("tools/stats", "make_pages fails: %s" % e)
+        return
+    for p, lines in sorted(pages.items()):
+        name = "pages/%02d.txt" % p
+        if read_lines(name) != lines:
+            problem(name, "differs from what make_pages.py writes; run it")
+
+
+def main():
+    check_pages()
+    check_ticker()
+    check_intro()
+    check_tunes()
+    check_generated()
+    for p in problems:
+        print(p)
+    if problems:
+        print("check_issue_texts: %d problem%s" % (len(problems), "" if len(problems) == 1 else "s"))
+        sys.exit(1)
+    print("check_issue_texts: 13 pages, ticker, intro texts and tunes are in order")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,94 @@
+"""Text art shared by the page generator: the banner font and the page header."""
+
+# 5-pixel-high banner font; each glyph is five rows of '#' (ink) and '.' (paper).
+FONT = {
+    "A": [".#.", "#.#", "###", "#.#", "#.#"],
+    "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "C": [".##", "#..", "#..", "#..", ".##"],
+    "D": ["##.", "#.#", "#.#", "#.#", "##."],
+    "E": ["###", "#..", "##.", "#..", "###"],
+    "F": ["###", "#..", "##.", "#..", "#.."],
+    "G": [".##", "#..", "#.#", "#.#", ".##"],
+    "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "I": ["###", ".#.", ".#.", ".#.", "###"],
+    "J": ["..#", "..#", "..#", "#.#", ".#."],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"],
+    "L": ["#..", "#..", "#..", "#..", "###"],
+    "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#"],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
+    "O": [".#.", "#.#", "#.#", "#.#", ".#."],
+    "P": ["##.", "#.#", "##.", "#..", "#.."],
+    "Q": [".#.", "#.#", "#.#", "##.", ".##"],
+    "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "S": [".##", "#..", ".#.", "..#", "##."],
+    "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "U": ["#.#", "#.#", "#.#", "#.#", "###"],
+    "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "W": ["#...#", "#...#", "#.#.#", "##.##", "#...#"],
+    "X": ["#.#", "#.#", ".#.", "#.#", "#.#"],
+    "Y": ["#.#", "#.#", ".#.", ".#.", ".#."],
+    "Z": ["###", "..#", ".#.", "#..", "###"],
+    "0": ["###", "#.#", "#.#", "#.#", "###"],
+    "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["##.", "..#", ".#.", "#..", "###"],
+    "3": ["##.", "..#", ".#.", "..#", "##."],
+    "4": ["#.#", "#.#", "###", "..#", "..#"],
+    "5": ["###", "#..", "##.", "..#", "##."],
+    "6": [".##", "#..", "###", "#.#", "###"],
+    "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"],
+    "9": ["###", "#.#", "###", "..#", "##."],
+    " ": ["..", "..", "..", "..", ".."],
+    ".": [".", ".", ".", ".", "#"],
+    "!": ["#", "#", "#", ".", "#"],
+    "?": ["##.", "..#", ".#.", "...", ".#."],
+    "'": ["#", "#", ".", ".", "."],
+}
+
+HALF = {(0, 0): " ", (1, 0): "\u2580", (0, 1): "\u2584", (1, 1): "\u2588"}
+
+
+def banner(text, scale=1):
+    """Three text rows of half-block letters; scale 2 doubles every pixel's width."""
+    pixels = ["", "", "", "", "", ""]
+    for i, ch in enumerate(text.upper()):
+        glyph = FONT[ch]
+        for r in range(5):
+            row = glyph[r]
+            if i:
+                row = "." + row
+            pixels[r] += "".join(c * scale for c in row)
+    pixels[5] = "." * len(pixels[0])
+    rows = []
+    for top in (0, 2, 4):
+        rows.append("".join(HALF[(pixels[top][c] == "#", pixels[top + 1][c] == "#")]
+                            for c in range(len(pixels[0]))))
+    return rows
+
+
+WIDTH = 80
+
+
+def header(page, title, colour="<CYAN>", rule="<H6>"):
+    """The eight-line page head: banner, rule, the issue line; ends in white."""
+    word = title.rstrip(".").upper()
+    scale = 2 if len(banner(word, 2)[0]) <= 66 else 1
+    rows = banner(word, scale)
+    w = len(rows[0])
+    left = (WIDTH - w) // 2 - 1
+    right = WIDTH - w - left - 2
+    shades = "\u2591\u2592\u2593"
+    out = [colour]
+    for i, r in enumerate(rows):
+        lfill = (shades * 40)[:left]
+        lfill = "".join(sorted(lfill, key=lambda c: shades.index(c)))
+        rfill = "".join(sorted((shades * 40)[:right], key=lambda c: -shades.index(c)))
+        out.append(lfill + " " + r + " " + rfill)
+    out.append(rule)
+    out.append("<YELLOW>")
+    parts = ["KORVANE 27", "DECEMBER 2026", "PAGE %02d OF 13" % page, word]
+    line = "\u2550\u2561 " + " \u255e\u2550\u2550\u2561 ".join(parts) + " \u255e"
+    line += "\u2550" * (WIDTH - len(line))
+    out.append(line)
+    out.append("<WHITE>")
+    return out

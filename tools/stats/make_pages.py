@@ -1,0 +1,802 @@
+#!/usr/bin/python3
+"""Writes KORVANE's statistics pages from the release archive.
+
+    /usr/bin/python3 tools/stats/make_pages.py
+
+Reads tools/stats/releases.csv and the hand-written templates in tools/stats/templates/
+(pages 1, 4, 8, 11, 12 and 13, whose {{name}} fields are filled from the data) and
+writes all thirteen pages to issue/pages/ with their common header. Every page is padded to the line of its end tag; a page that does not fit,
+a template naming the wrong group, or a chart whose totals do not agree with the archive
+stops the run with a message and writes nothing.
+"""
+import collections
+import csv
+import os
+import re
+import sys
+
+import korvane_art as art
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+PAGES_DIR = os.path.join(ROOT, "issue", "pages")
+DATA = os.path.join(HERE, "releases.csv")
+TEMPLATES = os.path.join(HERE, "templates")
+
+ISSUE = 27
+MONTH = "2026-12"
+YEAR = "2026"
+FIRST_MONTH = "2024-10"                 # issue 1
+END_LINES = {1: 232, 2: 46, 3: 61, 4: 46, 5: 1574, 6: 79, 7: 46, 8: 21, 9: 176,
+             10: 65, 11: 22, 12: 92, 13: 379}
+TITLES = {1: "Editorial.", 2: "Monthly Chart.", 3: "Monthly Overview.",
+          4: "Group Of The Month.", 5: "Group Release Stats.", 6: "Yearly Stats.",
+          7: "Yearly Overview.", 8: "Group Of The Year.", 9: "Alltime Stats.",
+          10: "Alltime Overview.", 11: "Monthly Interview.", 12: "Interface Help.",
+          13: "Rules."}
+
+# Points per release kind; a nuked release scores nothing. The rules page prints this.
+POINTS = {"GAME": 10, "REMAKE": 6, "PORT": 4, "PREVIEW": 3, "TRANSLATION": 3,
+          "TRAINER": 2, "FIX": 1}
+KINDS = list(POINTS)
+PLATFORMS = ["VEXEL 64", "ZINTRA ST", "HALVEX PC", "OMBRA 32", "QUOLL POCKET"]
+MONTH_NAMES = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
+               "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"]
+SHORT = [m[:3] for m in MONTH_NAMES]
+SHORT_REASON = {"DUPE": "DUPE", "BROKEN ARCHIVE": "BROKEN", "NO INFO FILE": "NO INFO",
+                "MISLABELLED": "MISLABEL", "CRASHES ON START": "CRASH"}
+
+
+PADDING = {}                            # empty lines each page needed to reach its end
+
+
+class Fail(Exception):
+    pass
+
+
+def check(cond, message):
+    if not cond:
+        raise Fail(message)
+
+
+# ---------------------------------------------------------------- the archive
+
+Row = collections.namedtuple("Row", "date month group platform kind status reason count title")
+
+
+def load(path=DATA):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        lines = [l for l in f if not l.startswith("#")]
+    for n, rec in enumerate(csv.DictReader(lines), start=2):
+        where = "%s: data row %d" % (os.path.basename(path), n)
+        check(rec["kind"] in POINTS, "%s: unknown kind %r" % (where, rec["kind"]))
+        check(rec["platform"] in PLATFORMS, "%s: unknown platform %r" % (where, rec["platform"]))
+        check(rec["status"] in ("OK", "NUKED"), "%s: status %r" % (where, rec["status"]))
+        check(re.fullmatch(r"\d{4}-\d\d(-\d\d)?", rec["date"]), "%s: date %r" % (where, rec["date"]))
+        month = rec["date"][:7]
+        count = int(rec["count"])
+        if month == MONTH:
+            check(len(rec["date"]) == 10 and count == 1 and rec["title"],
+                  "%s: this month's releases are listed one per row with date and title" % where)
+        rows.append(Row(rec["date"], month, rec["group"], rec["platform"], rec["kind"],
+                        rec["status"], rec["reason"], count, rec["title"]))
+    return rows
+
+
+def points(row):
+    return POINTS[row.kind] * row.count if row.status == "OK" else 0
+
+
+def months_from(first, last):
+    y, m = map(int, first.split("-"))
+    out = []
+    while "%04d-%02d" % (y, m) <= last:
+        out.append("%04d-%02d" % (y, m))
+        y, m = (y + 1, 1) if m == 12 else (y, m + 1)
+    return out
+
+
+ALL_MONTHS = months_from(FIRST_MONTH, MONTH)
+check(len(ALL_MONTHS) == ISSUE, "issue number and month do not agree")
+
+
+class Tally:
+    """Releases, nukes and points of one group (or of anything) over some rows."""
+
+    def __init__(self):
+        self.releases = 0
+        self.nukes = 0
+        self.points = 0
+        self.kinds = collections.Counter()
+        self.platforms = collections.Counter()
+
+    def add(self, row):
+        self.releases += row.count
+        self.kinds[row.kind] += row.count
+        self.platforms[row.platform] += row.count
+        if row.status == "NUKED":
+            self.nukes += row.count
+        self.points += points(row)
+
+
+def tally_by_group(rows):
+    t = collections.defaultdict(Tally)
+    for r in rows:
+        t[r.group].add(r)
+    return t
+
+
+def ranking(tallies):
+    """Groups by points, then releases, then name: the chart order of the rules page."""
+    return sorted(tallies, key=lambda g: (-tallies[g].points, -tallies[g].releases, g))
+
+
+class Archive:
+    def __init__(self, rows):
+        self.rows = rows
+        self.by_month = collections.defaultdict(list)
+        for r in rows:
+            self.by_month[r.month].append(r)
+        for m in self.by_month:
+            check(m in ALL_MONTHS, "month %s lies outside issues 1..%d" % (m, ISSUE))
+        self.month_tally = {m: tally_by_group(self.by_month[m]) for m in ALL_MONTHS}
+        self.month_rank = {m: ranking(self.month_tally[m]) for m in ALL_MONTHS}
+        self.current = self.by_month[MONTH]
+        self.year_rows = [r for r in rows if r.month.startswith(YEAR)]
+        self.year = tally_by_group(self.year_rows)
+        self.year_rank = ranking(self.year)
+        self.alltime = tally_by_group(rows)
+        self.alltime_rank = ranking(self.alltime)
+
+    def winner(self, month):
+        return self.month_rank[month][0]
+
+    def place(self, month, group):
+        rank = self.month_rank[month]
+        return rank.index(group) + 1 if group in rank else None
+
+    def wins(self, group, months=ALL_MONTHS):
+        return sum(1 for m in months if self.month_rank[m] and self.winner(m) == group)
+
+
+def total(rows):
+    t = Tally()
+    for r in rows:
+        t.add(r)
+    return t
+
+
+# ---------------------------------------------------------------- layout helpers
+
+def fmt(n):
+    return "{:,}".format(n)
+
+
+def bar(value, top, width):
+    """A bar of full and half blocks, value/top of width cells."""
+    halves = round(2 * width * value / top) if top else 0
+    return "\u2588" * (halves // 2) + ("\u258c" if halves % 2 else "")
+
+
+def month_label(m):
+    y, mo = m.split("-")
+    return "%s %s" % (SHORT[int(mo) - 1], y)
+
+
+def issue_of(m):
+    return ALL_MONTHS.index(m) + 1
+
+
+def section(tag, colour, title):
+    """A heading bar, then the section title in its colour."""
+    return [tag, colour, " " + title]
+
+
+def finish(page, body, pad_at=None):
+    """Header + body, padded with empty lines to the end tag's line, then <END>."""
+    lines = art.header(page, TITLES[page]) + body
+    want = END_LINES[page] - 1
+    check(len(lines) <= want, "page %d needs %d lines but ends on line %d: trim it"
+          % (page, len(lines) + 1, END_LINES[page]))
+    gap = want - len(lines)
+    PADDING[page] = gap
+    at = len(lines) if pad_at is None else len(art.header(page, TITLES[page])) + pad_at
+    lines[at:at] = [""] * gap
+    return [l.rstrip() for l in lines] + ["<END>"]
+
+
+# ---------------------------------------------------------------- page 2
+
+def page2(a):
+    t = a.month_tally[MONTH]
+    rank = a.month_rank[MONTH]
+    prev = ALL_MONTHS[-2]
+    whole = total(a.current)
+    top = t[rank[0]].points
+    body = [
+        " The top 25 of December 2026, ranked by points. LAST is the place in issue %d."
+        % (ISSUE - 1),
+        " %s releases by %d groups were verified, %s of them nuked (nukes score 0);"
+        % (fmt(whole.releases), len(rank), fmt(whole.nukes)),
+        " %s points were handed out." % fmt(whole.points),
+        "<H10>",
+        "<CYAN>",
+        "  POS LAST MOVE  GROUP                   RELS NUKE POINTS  SHARE OF THE WINNER",
+        "<YELLOW>",
+    ]
+    shown = rank[:25]
+    for i, g in enumerate(shown, start=1):
+        if i == 4:
+            body.append("<WHITE>")
+        last = a.place(prev, g)
+        if last is None:
+            move, lastt = " NEW", "  --"
+        else:
+            d = last - i
+            move = "  ==" if d == 0 else "%+4d" % d
+            lastt = "%4d" % last
+        x = t[g]
+        body.append("  %2d. %s %s  %-22s %5d %4d %6d  %s"
+                    % (i, lastt, move, g, x.releases, x.nukes, x.points,
+                       bar(x.points, top, 19)))
+    rest = rank[25:]
+    rt = Tally()
+    for g in rest:
+        rt.releases += t[g].releases
+        rt.nukes += t[g].nukes
+        rt.points += t[g].points
+    body += [
+        "<GREY>",
+        "           %-28s %5d %4d %6d" % ("the other %d groups" % len(rest),
+                                          rt.releases, rt.nukes, rt.points),
+        "           %-28s %5d %4d %6d" % ("all %d groups" % len(rank), whole.releases,
+                                          whole.nukes, whole.points),
+        "<H3>",
+    ]
+    # the chart's own check: its rows plus the rest must give the month's totals
+    shown_pts = sum(t[g].points for g in shown) + rt.points
+    check(shown_pts == whole.points == sum(points(r) for r in a.current),
+          "page 2: chart points do not add up to the month's points")
+    check(sum(t[g].releases for g in shown) + rt.releases == len(a.current),
+          "page 2: chart releases do not add up to the month's releases")
+    return finish(2, body)
+
+
+# ---------------------------------------------------------------- page 3
+
+def kind_platform_table(rows, title_col):
+    grid = collections.Counter()
+    for r in rows:
+        grid[(r.platform, r.kind)] += r.count
+    heads = ["GAME", "REMAKE", "PORT", "PREV", "TRANS", "TRAIN", "FIX"]
+    out = ["  %-13s" % title_col + "".join("%7s" % h for h in heads) + "   TOTAL"]
+    for p in PLATFORMS:
+        cells = [grid[(p, k)] for k in KINDS]
+        out.append("  %-13s" % p + "".join("%7s" % fmt(c) for c in cells) + "%8s" % fmt(sum(cells)))
+    cells = [sum(grid[(p, k)] for p in PLATFORMS) for k in KINDS]
+    out.append("  " + "\u2500" * 13 + "\u2500" * 7 * 7 + "\u2500" * 8)
+    out.append("  %-13s" % "ALL" + "".join("%7s" % fmt(c) for c in cells) + "%8s" % fmt(sum(cells)))
+    check(sum(cells) == sum(r.count for r in rows), "kind/platform table lost releases")
+    return out
+
+
+def page3(a):
+    rows = a.current
+    whole = total(rows)
+    t = a.month_tally[MONTH]
+    body = [
+        " Where December's %s releases came from, what they were and what they"
+        % fmt(whole.releases),
+        " brought in. Points are those of the chart on page 2."]
+    body += section("<H12>", "<CYAN>", "RELEASES BY PLATFORM AND KIND")
+    body += ["<WHITE>"] + kind_platform_table(rows, "PLATFORM")
+    body += section("<H4>", "<GREEN>", "KINDS, THEIR POINTS AND THE NUKES")
+    body += ["<WHITE>",
+             "  KIND          RELEASES  NUKED  POINTS EACH  POINTS GIVEN   SHARE"]
+    for k in KINDS:
+        rel = sum(r.count for r in rows if r.kind == k)
+        nk = sum(r.count for r in rows if r.kind == k and r.status == "NUKED")
+        pts = sum(points(r) for r in rows if r.kind == k)
+        body.append("  %-12s %9s %6d %12d %13s  %5.1f%%"
+                    % (k, fmt(rel), nk, POINTS[k], fmt(pts), 100.0 * pts / whole.points))
+    body.append("  %-12s %9s %6d %12s %13s  100.0%%" % ("ALL", fmt(whole.releases),
+                                                       whole.nukes, "", fmt(whole.points)))
+    body += section("<H3>", "<RED>", "NUKES BY REASON")
+    reasons = collections.Counter(r.reason for r in rows if r.status == "NUKED")
+    body.append("<WHITE>")
+    top = max(reasons.values())
+    for reason, n in sorted(reasons.items(), key=lambda x: (-x[1], x[0])):
+        body.append("  %-18s %3d  %s" % (reason, n, bar(n, top, 30)))
+    # releases per day, a column chart
+    body += section("<H5>", "<BLUE>", "RELEASES PER DAY, 1 TO 30 DECEMBER")
+    per_day = collections.Counter(int(r.date[8:]) for r in rows)
+    top = max(per_day.values())
+    height = 6
+    body.append("<WHITE>")
+    for level in range(height, 0, -1):
+        cells = []
+        for d in range(1, 31):
+            v = per_day[d] * height * 2 / top
+            full = v >= level * 2
+            half = v >= level * 2 - 1
+            cells.append("\u2588\u2588" if full else ("\u2584\u2584" if half else "  "))
+        label = "%3d" % round(top * level / height) if level in (height, height // 2) else "   "
+        body.append("  " + label + " \u2502" + "".join(c for c in cells).rstrip())
+    body.append("      \u2514" + "\u2500" * 60)
+    body.append("       " + "".join("%-2d" % d if d % 5 == 1 else "  " for d in range(1, 31)).rstrip())
+    busiest = max(per_day, key=lambda d: (per_day[d], -d))
+    quietest = min(per_day, key=lambda d: (per_day[d], d))
+    body += ["<GREY>",
+             "  Busiest day: %d December, %d releases. Quietest: %d December, %d."
+             % (busiest, per_day[busiest], quietest, per_day[quietest]),
+             "  Groups with 50 releases or more: %d. Groups with fewer than 10: %d."
+             % (sum(1 for g in t if t[g].releases >= 50),
+                sum(1 for g in t if t[g].releases < 10))]
+    return finish(3, body)
+
+
+# ---------------------------------------------------------------- page 5
+
+def page5(a):
+    rows = a.current
+    t = a.month_tally[MONTH]
+    rank = a.month_rank[MONTH]
+    body = [
+        " Every release of December 2026, group by group in chart order. The points",
+        " column is what the release scored; a nuked release shows its reason. Dates",
+        " are the day the release reached the counting team's boxes.",
+        "<GREY>",
+        "   DAY     TITLE                       PLATFORM      KIND        POINTS",
+    ]
+    listed = 0
+    for i, g in enumerate(rank, start=1):
+        x = t[g]
+        body += ["<H5>", "<YELLOW>",
+                 " %2d \u2590 %-30s %3d releases  %2d nuked  %4d points"
+                 % (i, g.upper(), x.releases, x.nukes, x.points), "<WHITE>"]
+        mine = sorted((r for r in rows if r.group == g), key=lambda r: (r.date, r.title))
+        for r in mine:
+            score = "%6d" % points(r) if r.status == "OK" else "NUKED " + SHORT_REASON[r.reason]
+            body.append("   %s DEC  %-27s %-13s %-11s %s"
+                        % (r.date[8:], r.title, r.platform, r.kind, score))
+            listed += 1
+    check(listed == len(rows), "page 5 lost releases")
+    nuked = [r for r in sorted(rows, key=lambda r: (r.date, r.group)) if r.status == "NUKED"]
+    body += section("<H7>", "<RED>", "THE NUKE LIST: %d RELEASES THAT SCORED NOTHING" % len(nuked))
+    body.append("<WHITE>")
+    for r in nuked:
+        body.append("   %s DEC  %-28s %-22s %s" % (r.date[8:], r.title, r.group, r.reason))
+    pad_at = len(body)
+    body += ["<H6>", "<GREY>",
+             " End of the list. Missing a release? See the Rules page for how to claim."]
+    return finish(5, body, pad_at=pad_at)
+
+
+# ---------------------------------------------------------------- page 6
+
+def page6(a):
+    t = a.year
+    rank = a.year_rank
+    months = [m for m in ALL_MONTHS if m.startswith(YEAR)]
+    whole = total(a.year_rows)
+    top = t[rank[0]].points
+    body = [
+        " The chart of the whole year 2026, issues %d to %d: every group that scored,"
+        % (issue_of(months[0]), issue_of(months[-1])),
+        " with its monthly wins and its best place. %s releases, %s points."
+        % (fmt(whole.releases), fmt(whole.points))]
+    body += section("<H11>", "<PURPLE>", "THE YEAR'S CHART")
+    body += ["<CYAN>",
+             "  POS  GROUP                   RELS  NUKE  POINTS  WINS  BEST   BAR"]
+    body.append("<WHITE>")
+    room = END_LINES[6] - 1 - len(art.header(6, TITLES[6])) - len(body) - 21
+    shown = rank[:room]
+    for i, g in enumerate(shown, start=1):
+        x = t[g]
+        best = min((a.place(m, g) for m in months if a.place(m, g)), default=None)
+        body.append("  %3d. %-22s %5s %5d %7s %5d %5s   %s"
+                    % (i, g, fmt(x.releases), x.nukes, fmt(x.points), a.wins(g, months),
+                       best, bar(x.points, top, 12)))
+    rest = rank[len(shown):]
+    restp = sum(t[g].points for g in rest)
+    body.append("<GREY>")
+    if rest:
+        body.append("       the other %d groups together: %s points" % (len(rest), fmt(restp)))
+    check(sum(t[g].points for g in shown) + restp == whole.points ==
+          sum(a.month_tally[m][g].points for m in months for g in a.month_tally[m]),
+          "page 6: yearly chart does not add up to the months of the year")
+    body += section("<H10>", "<YELLOW>", "THE MONTHS' WINNERS")
+    body.append("<WHITE>")
+    for m in months:
+        w = a.winner(m)
+        body.append("  %-9s #%-3d %-22s %4d points  %3d releases"
+                    % (MONTH_NAMES[int(m[5:]) - 1], issue_of(m), w,
+                       a.month_tally[m][w].points, a.month_tally[m][w].releases))
+    return finish(6, body)
+
+
+# ---------------------------------------------------------------- page 7
+
+def side_by_side(left, right, width=40):
+    n = max(len(left), len(right))
+    left = left + [""] * (n - len(left))
+    right = right + [""] * (n - len(right))
+    return [(l.ljust(width) + r).rstrip() for l, r in zip(left, right)]
+
+
+def platform_kind_columns(rows):
+    whole = total(rows)
+    left = ["  PLATFORM        RELEASES    POINTS"]
+    for p in PLATFORMS:
+        left.append("  %-14s %9s %9s" % (p, fmt(sum(r.count for r in rows if r.platform == p)),
+                                          fmt(sum(points(r) for r in rows if r.platform == p))))
+    right = ["KIND            RELEASES   NUKED"]
+    for k in KINDS:
+        right.append("%-14s %9s %7s" % (k, fmt(sum(r.count for r in rows if r.kind == k)),
+                                        fmt(sum(r.count for r in rows if r.kind == k
+                                                and r.status == "NUKED"))))
+    left.append("  %-14s %9s %9s" % ("ALL", fmt(whole.releases), fmt(whole.points)))
+    right.append("%-14s %9s %7s" % ("ALL", fmt(whole.releases), fmt(whole.nukes)))
+    return side_by_side(left, right)
+
+
+def page7(a):
+    months = [m for m in ALL_MONTHS if m.startswith(YEAR)]
+    tots = {m: total(a.by_month[m]) for m in months}
+    top = max(x.releases for x in tots.values())
+    whole = total(a.year_rows)
+    body = [" The year 2026 month by month: how much was released, how much of it was",
+            " nuked, how many groups took part."]
+    body += section("<H12>", "<CYAN>", "MONTH BY MONTH")
+    body += ["<WHITE>", "  MONTH       RELS  NUKE  POINTS  GROUPS  RELEASES"]
+    for m in months:
+        x = tots[m]
+        body.append("  %-9s %6s %5d %7s %7d  %s" % (MONTH_NAMES[int(m[5:]) - 1], fmt(x.releases),
+                                                    x.nukes, fmt(x.points),
+                                                    len(a.month_tally[m]), bar(x.releases, top, 28)))
+    body.append("  %-9s %6s %5d %7s %7d" % ("YEAR", fmt(whole.releases), whole.nukes,
+                                             fmt(whole.points), len(a.year)))
+    check(sum(x.points for x in tots.values()) == whole.points, "page 7: months do not add up")
+    body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS OF THE YEAR")
+    body += ["<WHITE>"] + platform_kind_columns(a.year_rows)
+    busiest = max(months, key=lambda m: tots[m].releases)
+    body += ["<GREY>", "  Busiest month: %s, %s releases. The year's average: %s a month."
+             % (MONTH_NAMES[int(busiest[5:]) - 1].capitalize(), fmt(tots[busiest].releases),
+                fmt(round(whole.releases / len(months))))]
+    return finish(7, body)
+
+
+# ---------------------------------------------------------------- page 9
+
+def page9(a):
+    t = a.alltime
+    rank = a.alltime_rank
+    whole = total(a.rows)
+    top = t[rank[0]].points
+    body = [" Every group that ever scored in issues 1 to %d: %s releases, %s points"
+            % (ISSUE, fmt(whole.releases), fmt(whole.points)),
+            " since October 2024. ISSUES counts the monthly charts a group was in."]
+    body += section("<H13>", "<WHITE>", "THE ALLTIME CHART")
+    body += ["<CYAN>", "  POS  GROUP                    RELS  NUKE  POINTS ISSUES WINS       BAR"]
+    body.append("<WHITE>")
+    for i, g in enumerate(rank, start=1):
+        x = t[g]
+        issues = sum(1 for m in ALL_MONTHS if g in a.month_tally[m])
+        active = g in a.month_tally[MONTH]
+        body.append("  %3d. %-22s %6s %5d %7s %5d %4d  %-4s %s"
+                    % (i, g, fmt(x.releases), x.nukes, fmt(x.points), issues, a.wins(g),
+                       "" if active else "gone", bar(x.points, top, 10)))
+    check(sum(t[g].points for g in rank) == whole.points ==
+          sum(a.month_tally[m][g].points for m in ALL_MONTHS for g in a.month_tally[m]),
+          "page 9: alltime chart does not add up to the issues' charts")
+    body += section("<H10>", "<YELLOW>", "HALL OF FAME: EVERY ISSUE'S NUMBER ONE")
+    body.append("<WHITE>")
+    for m in ALL_MONTHS:
+        w = a.winner(m)
+        body.append("  #%-3d %-9s %-22s %4d points  %3d releases"
+                    % (issue_of(m), month_label(m), w, a.month_tally[m][w].points,
+                       a.month_tally[m][w].releases))
+    body += section("<H11>", "<PURPLE>", "RECORDS")
+    body.append("<WHITE>")
+    best = max(((a.month_tally[m][g].points, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
+    most = max(((a.month_tally[m][g].releases, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
+    nukes = max(((a.month_tally[m][g].nukes, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
+    busiest = max(ALL_MONTHS, key=lambda m: total(a.by_month[m]).releases)
+    body += ["  Most points in one month:   %-22s %4d  (%s)" % (best[2], best[0], month_label(best[1])),
+             "  Most releases in one month: %-22s %4d  (%s)" % (most[2], most[0], month_label(most[1])),
+             "  Most nukes in one month:    %-22s %4d  (%s)" % (nukes[2], nukes[0], month_label(nukes[1])),
+             "  Busiest month of all:       %-22s %4s" % (month_label(busiest),
+                                                         fmt(total(a.by_month[busiest]).releases))]
+    body += section("<H12>", "<CYAN>", "ALLTIME KINGS OF EVERY KIND")
+    body += ["<WHITE>", "  %-12s %-22s%8s  %-22s%8s" % ("KIND", "FIRST", "RELEASES", "SECOND", "RELEASES")]
+    for k in KINDS:
+        best = sorted(t, key=lambda g: (-t[g].kinds[k], g))[:2]
+        body.append("  %-12s " % k + "  ".join("%-22s%8s" % (g, fmt(t[g].kinds[k])) for g in best))
+    body += section("<H3>", "<RED>", "CHAMPIONS OF EVERY PLATFORM, ALLTIME")
+    body += ["<WHITE>", "  %-12s %-22s%8s  %-22s%8s" % ("PLATFORM", "FIRST", "RELEASES", "SECOND", "RELEASES")]
+    for p in PLATFORMS:
+        best = sorted(t, key=lambda g: (-t[g].platforms[p], g))[:2]
+        body.append("  %-12s " % p + "  ".join("%-22s%8s" % (g, fmt(t[g].platforms[p])) for g in best))
+    body += section("<H4>", "<GREEN>", "CHAMPIONS OF EVERY YEAR")
+    body.append("<WHITE>")
+    for y in sorted({m[:4] for m in ALL_MONTHS}):
+        yt = tally_by_group([r for r in a.rows if r.month.startswith(y)])
+        yr = ranking(yt)
+        body.append("  %s  %-22s %6s points   runner-up %s" % (y, yr[0], fmt(yt[yr[0]].points), yr[1]))
+    gone = sorted((g for g in t if g not in a.month_tally[MONTH]),
+                  key=lambda g: (max(m for m in ALL_MONTHS if g in a.month_tally[m]), g))
+    body += section("<H13>", "<GREY>", "GONE BUT COUNTED: %d GROUPS AND THEIR LAST ISSUE" % len(gone))
+    cells = ["%-20s #%-2d" % (g, max(issue_of(m) for m in ALL_MONTHS if g in a.month_tally[m]))
+             for g in gone]
+    for i in range(0, len(cells), 3):
+        body.append("  " + "   ".join(cells[i:i + 3]))
+    return finish(9, body)
+
+
+# ---------------------------------------------------------------- page 10
+
+def page10(a):
+    tots = {m: total(a.by_month[m]) for m in ALL_MONTHS}
+    top = max(x.releases for x in tots.values())
+    whole = total(a.rows)
+    body = [" Twenty-seven issues of releases at a glance."]
+    body += section("<H5>", "<BLUE>", "RELEASES IN EVERY ISSUE")
+    body += ["<WHITE>", "  ISSUE  MONTH       RELS  NUKE  GROUPS  RELEASES"]
+    for m in ALL_MONTHS:
+        x = tots[m]
+        body.append("   #%-3d  %-9s %6s %5d %7d  %s" % (issue_of(m), month_label(m), fmt(x.releases),
+                                                       x.nukes, len(a.month_tally[m]),
+                                                       bar(x.releases, top, 34)))
+    body += section("<H7>", "<RED>", "YEAR BY YEAR")
+    body += ["<WHITE>", "  YEAR   ISSUES      RELS    NUKE    POINTS   GROUPS"]
+    years = sorted({m[:4] for m in ALL_MONTHS})
+    for y in years:
+        ms = [m for m in ALL_MONTHS if m.startswith(y)]
+        rows = [r for m in ms for r in a.by_month[m]]
+        x = total(rows)
+        body.append("  %s   %2d-%-2d  %9s %7s %9s %8d" % (y, issue_of(ms[0]), issue_of(ms[-1]),
+                                                         fmt(x.releases), fmt(x.nukes), fmt(x.points),
+                                                         len({r.group for r in rows})))
+    body.append("  ALL     1-%-2d  %9s %7s %9s %8d" % (ISSUE, fmt(whole.releases), fmt(whole.nukes),
+                                                     fmt(whole.points), len(a.alltime)))
+    body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS, ALLTIME")
+    body += ["<WHITE>"] + platform_kind_columns(a.rows)
+    return finish(10, body)
+
+
+# ---------------------------------------------------------------- templates
+
+def facts(a):
+    """The numbers the hand-written pages may quote, by name."""
+    f = {}
+    cur = total(a.current)
+    f["MONTH_RELEASES"] = fmt(cur.releases)
+    f["MONTH_NUKES"] = fmt(cur.nukes)
+    f["MONTH_POINTS"] = fmt(cur.points)
+    f["MONTH_GROUPS"] = str(len(a.month_tally[MONTH]))
+    f["YEAR_RELEASES"] = fmt(total(a.year_rows).releases)
+    f["ALLTIME_RELEASES"] = fmt(total(a.rows).releases)
+    f["ALLTIME_GROUPS"] = str(len(a.alltime))
+    for key, group, tally, rank in (("GOM", a.month_rank[MONTH][0], a.month_tally[MONTH], a.month_rank[MONTH]),
+                                    ("GOY", a.year_rank[0], a.year, a.year_rank),
+                                    ("ALL1", a.alltime_rank[0], a.alltime, a.alltime_rank)):
+        x = tally[group]
+        f[key] = group
+        f[key + "_RELEASES"] = fmt(x.releases)
+        f[key + "_POINTS"] = fmt(x.points)
+        f[key + "_NUKES"] = str(x.nukes)
+        for k in KINDS:
+            f["%s_%s" % (key, k)] = fmt(x.kinds[k])
+        second = rank[1]
+        f[key + "_SECOND"] = second
+        f[key + "_LEAD"] = fmt(x.points - tally[second].points)
+    f["ALL2"] = a.alltime_rank[1]
+    f["ALL2_POINTS"] = fmt(a.alltime[a.alltime_rank[1]].points)
+    f["ALL_GAP"] = fmt(a.alltime[a.alltime_rank[0]].points - a.alltime[a.alltime_rank[1]].points)
+    gom = a.month_rank[MONTH][0]
+    prev = ALL_MONTHS[-2]
+    f["GOM_LAST"] = str(a.place(prev, gom))
+    older = ALL_MONTHS[:-1]
+    rec = max(older, key=lambda m: total(a.by_month[m]).releases)
+    f["PREV_RECORD_MONTH"] = "%s %s" % (MONTH_NAMES[int(rec[5:]) - 1].capitalize(), rec[:4])
+    f["MONTH_DUPES"] = str(sum(r.count for r in a.current if r.reason == "DUPE"))
+    new = sorted(g for g in a.month_tally[MONTH] if all(g not in a.month_tally[m] for m in older))
+    f["MONTH_NEW_GROUPS"] = str(len(new))
+    f["NEWCOMER"] = new[0] if new else "nobody"
+    f["NEWCOMER_RELEASES"] = str(a.month_tally[MONTH][new[0]].releases) if new else "0"
+    one, two = a.alltime_rank[0], a.alltime_rank[1]
+    gain = a.year[two].points - a.year[one].points
+    gap = a.alltime[one].points - a.alltime[two].points
+    f["ALL_GAIN_YEAR"] = fmt(gain)
+    f["ALL_SWAP_YEAR"] = str(int(YEAR) + -(-gap // gain)) if gain > 0 else "never"
+    f["SALT_JUMP"] = str(a.place(prev, "Saltwater Logic") - a.place(MONTH, "Saltwater Logic"))
+    f["GOM_FIRST_ISSUE"] = str(min(issue_of(m) for m in ALL_MONTHS if gom in a.month_tally[m]))
+    f["GOM_FIRST_MONTH"] = month_label(min(m for m in ALL_MONTHS if gom in a.month_tally[m]))
+    f["GOM_BEST_BEFORE"] = str(min(a.place(m, gom) for m in ALL_MONTHS[:-1] if gom in a.month_tally[m]))
+    f["PREV_WINNER"] = a.winner(prev)
+    f["PREV_WINNER_PLACE"] = str(a.place(MONTH, a.winner(prev)))
+    goy = a.year_rank[0]
+    f["GOY_WORST"] = str(max(a.place(m, goy) or 999 for m in ALL_MONTHS
+                             if m >= min(m2 for m2 in ALL_MONTHS if goy in a.month_tally[m2])))
+    f["GOY_FIRST_ISSUE"] = str(min(issue_of(m) for m in ALL_MONTHS if goy in a.month_tally[m]))
+    f["GOY_WINS"] = str(a.wins(a.year_rank[0], [m for m in ALL_MONTHS if m.startswith(YEAR)]))
+    mine = [r for r in a.current if r.group == gom]
+    f["GOM_PLATFORM_TABLE"] = None    # block fields are filled in blocks()
+    plats = collections.Counter(r.platform for r in mine)
+    f["GOM_TOP_PLATFORM"] = plats.most_common(1)[0][0]
+    f["GOM_TOP_PLATFORM_N"] = str(plats.most_common(1)[0][1])
+    games = sorted(r.title for r in mine if r.kind == "GAME" and r.status == "OK")
+    f["GOM_GAME_1"], f["GOM_GAME_2"], f["GOM_GAME_3"] = games[0], games[1], games[2]
+    points_list = "".join("%-14s %3d point%s\n" % (k, v, "" if v == 1 else "s") for k, v in POINTS.items())
+    f["POINTS_TABLE"] = points_list
+    return f
+
+
+def gom_kind_block(a, key):
+    """Releases, nukes and points of the portrayed group, kind by kind."""
+    if key == "GOM":
+        group = a.month_rank[MONTH][0]
+        rows = [r for r in a.current if r.group == group]
+        tally = a.month_tally[MONTH][group]
+    else:
+        group = a.year_rank[0]
+        rows = [r for r in a.year_rows if r.group == group]
+        tally = a.year[group]
+    out = []
+    given = {k: sum(points(r) for r in rows if r.kind == k) for k in KINDS}
+    top = max(given.values())
+    for k in KINDS:
+        n = sum(r.count for r in rows if r.kind == k)
+        nk = sum(r.count for r in rows if r.kind == k and r.status == "NUKED")
+        out.append("   %-12s %4s releases %3s nuked %6s points  %s"
+                   % (k, fmt(n), nk, fmt(given[k]), bar(given[k], top, 18)))
+    check(sum(given.values()) == tally.points, "%s portrait: kinds do not add up" % key)
+    return out
+
+
+def _monthly_best(a, value):
+    return max(value(a.month_tally[m][g]) for m in ALL_MONTHS for g in a.month_tally[m])
+
+
+# statements of the hand-written pages that the data has to keep true ("#claim NAME")
+CLAIMS = {
+    # the winner's points are the most any group ever scored in one month
+    "GOM_POINTS_RECORD": lambda a: a.month_tally[MONTH][a.winner(MONTH)].points ==
+    _monthly_best(a, lambda x: x.points),
+    # this month has more releases than any month before it
+    "MONTH_RELEASES_RECORD": lambda a: len(a.current) >
+    max(total(a.by_month[m]).releases for m in ALL_MONTHS[:-1]),
+}
+
+
+def fill_template(page, a, f):
+    path = os.path.join(TEMPLATES, "%02d.txt" % page)
+    with open(path, encoding="utf-8") as fh:
+        text = fh.read().split("\n")
+    if text and text[-1] == "":
+        text.pop()
+    blocks = {"GOM_KINDS": gom_kind_block(a, "GOM"), "GOY_KINDS": gom_kind_block(a, "GOY"),
+              "POINTS_TABLE": ["     " + l for l in f["POINTS_TABLE"].rstrip("\n").split("\n")]}
+    out = []
+    for n, line in enumerate(text, start=1):
+        m = re.fullmatch(r"\{\{(\w+)\}\}", line.strip())
+        if m and m.group(1) in blocks:
+            out += blocks[m.group(1)]
+            continue
+
+        def sub(mm):
+            key = mm.group(1)
+            check(key in f and f[key] is not None, "%s line %d: unknown field {{%s}}" % (path, n, key))
+            width = int(mm.group(2) or 0)
+            check(len(f[key]) <= width or not width,
+                  "%s line %d: {{%s}} is wider than %d" % (path, n, key, width))
+            return f[key].ljust(width)
+        out.append(re.sub(r"\{\{(\w+)(?::(\d+))?\}\}", sub, line))
+    # a template says which group it portrays; it must be the one the data crowns
+    for n, line in enumerate(out):
+        m = re.match(r"#portrait (\w+) (.+)$", line)
+        if m:
+            check(f[m.group(1)] == m.group(2), "%s: portrays %s, but the data crowns %s"
+                  % (path, m.group(2), f[m.group(1)]))
+        m = re.match(r"#claim (\w+)$", line)
+        if m:
+            check(CLAIMS[m.group(1)](a), "%s: the claim %s no longer holds; rewrite that passage"
+                  % (path, m.group(1)))
+    out = [l for l in out if not l.startswith(("#portrait ", "#claim "))]
+    if out and out[-1] == "<END>":
+        out.pop()
+    return finish(page, out)
+
+
+# ---------------------------------------------------------------- the self-check
+
+def recount(path, prefix):
+    """Releases, nukes and points per group straight from the archive's rows whose date
+    starts with prefix: a second count that shares no code with the pages above."""
+    out = {}
+    with open(path, encoding="utf-8") as f:
+        for rec in csv.reader(l for l in f if not l.startswith("#")):
+            if rec[0] == "date" or not rec[0].startswith(prefix):
+                continue
+            n = int(rec[6])
+            rel, nk, pts = out.get(rec[1], (0, 0, 0))
+            ok = rec[4] == "OK"
+            out[rec[1]] = (rel + n, nk + (0 if ok else n), pts + (POINTS[rec[3]] * n if ok else 0))
+    return out
+
+
+CHART_ROWS = {
+    2: (MONTH, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+(\d+)\s+(\d+)\s+(\d+)\s"),
+    6: (YEAR, r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
+    9: ("", r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
+}
+
+
+def verify_written(pages, path=DATA):
+    """Reads the charts back out of the written pages of the monthly, yearly and alltime
+    charts and compares every row, the order and the totals with a fresh count."""
+    for page, (prefix, pattern) in CHART_ROWS.items():
+        counted = recount(path, prefix)
+        rows = [re.match(pattern, l) for l in pages[page]]
+        rows = [m for m in rows if m]
+        check(rows, "page %d: no chart rows found" % page)
+        last_points = None
+        for pos, m in enumerate(rows, start=1):
+            rank, group = int(m.group(1)), m.group(2)
+            rel, nk, pts = (int(m.group(i).replace(",", "")) for i in (3, 4, 5))
+            check(rank == pos, "page %d: chart position %d printed as %d" % (page, pos, rank))
+            check(counted.get(group) == (rel, nk, pts), "page %d: %s shows %s, the archive says %s"
+                  % (page, group, (rel, nk, pts), counted.get(group)))
+            check(last_points is None or pts <= last_points, "page %d: %s out of order" % (page, group))
+            last_points = pts
+        shown = {m.group(2) for m in rows}
+        rest = sum(v[2] for g, v in counted.items() if g not in shown)
+        written = sum(int(m.group(5).replace(",", "")) for m in rows)
+        check(written + rest == sum(v[2] for v in counted.values()),
+              "page %d: chart and archive totals differ" % page)
+    # the month's totals as page 2 prints them
+    counted = recount(path, MONTH)
+    m = [re.match(r"^\s+all (\d+) groups\s+(\d+)\s+(\d+)\s+(\d+)$", l) for l in pages[2]]
+    m = [x for x in m if x]
+    check(len(m) == 1, "page 2: the line of totals is missing")
+    got = tuple(int(m[0].group(i)) for i in range(1, 5))
+    want = (len(counted),) + tuple(sum(v[i] for v in counted.values()) for i in range(3))
+    check(got == want, "page 2: totals %s, the archive says %s" % (got, want))
+
+
+# ---------------------------------------------------------------- main
+
+def build():
+    a = Archive(load())
+    f = facts(a)
+    pages = {2: page2(a), 3: page3(a), 5: page5(a), 6: page6(a), 7: page7(a),
+             9: page9(a), 10: page10(a)}
+    for p in (1, 4, 8, 11, 12, 13):
+        pages[p] = fill_template(p, a, f)
+    verify_written(pages)
+    for p, lines in pages.items():
+        check(lines.index("<END>") + 1 == END_LINES[p], "page %d: end tag misplaced" % p)
+        for n, l in enumerate(lines, start=1):
+            check(len(l) <= 80, "page %d line %d is %d characters long" % (p, n, len(l)))
+            try:
+                l.encode("cp437")
+            except UnicodeEncodeError as e:
+                raise Fail("page %d line %d: %r is not in code page 437" % (p, n, l[e.start]))
+    return pages
+
+
+def main():
+    try:
+        pages = build()
+    except Fail as e:
+        sys.exit("make_pages: " + str(e))
+    for p, lines in sorted(pages.items()):
+        with open(os.path.join(PAGES_DIR, "%02d.txt" % p), "w", encoding="utf-8", newline="\n") as f:
+            f.write("\n".join(lines) + "\n")
+    print("make_pages: wrote pages %s" % ", ".join(str(p) for p in sorted(pages)))
+    print("make_pages: padding lines " + ", ".join("%d: %d" % kv for kv in sorted(PADDING.items())))
+
+
+if __name__ == "__main__":
+    main()
