@@ -156,6 +156,10 @@ class Archive:
         rank = self.month_rank[month]
         return rank.index(group) + 1 if group in rank else None
 
+    def gone(self, group):
+        """A group without a release in the last three issues is marked gone."""
+        return all(group not in self.month_tally[m] for m in ALL_MONTHS[-3:])
+
     def wins(self, group, months=ALL_MONTHS):
         return sum(1 for m in months if self.month_rank[m] and self.winner(m) == group)
 
@@ -483,7 +487,7 @@ def page9(a):
     for i, g in enumerate(rank, start=1):
         x = t[g]
         issues = sum(1 for m in ALL_MONTHS if g in a.month_tally[m])
-        active = g in a.month_tally[MONTH]
+        active = not a.gone(g)
         body.append("  %3d. %-22s %6s %5d %7s %5d %4d  %-4s %s"
                     % (i, g, fmt(x.releases), x.nukes, fmt(x.points), issues, a.wins(g),
                        "" if active else "gone", bar(x.points, top, 10)))
@@ -524,7 +528,7 @@ def page9(a):
         yt = tally_by_group([r for r in a.rows if r.month.startswith(y)])
         yr = ranking(yt)
         body.append("  %s  %-22s %6s points   runner-up %s" % (y, yr[0], fmt(yt[yr[0]].points), yr[1]))
-    gone = sorted((g for g in t if g not in a.month_tally[MONTH]),
+    gone = sorted((g for g in t if a.gone(g)),
                   key=lambda g: (max(m for m in ALL_MONTHS if g in a.month_tally[m]), g))
     body += section("<H13>", "<GREY>", "GONE BUT COUNTED: %d GROUPS AND THEIR LAST ISSUE" % len(gone))
     cells = ["%-20s #%-2d" % (g, max(issue_of(m) for m in ALL_MONTHS if g in a.month_tally[m]))
@@ -597,6 +601,7 @@ def facts(a):
     gom = a.month_rank[MONTH][0]
     prev = ALL_MONTHS[-2]
     f["GOM_LAST"] = str(a.place(prev, gom))
+    f["YEAR_AGO_ISSUE"] = str(issue_of(ALL_MONTHS[-13]))
     older = ALL_MONTHS[:-1]
     rec = max(older, key=lambda m: total(a.by_month[m]).releases)
     f["PREV_RECORD_MONTH"] = "%s %s" % (MONTH_NAMES[int(rec[5:]) - 1].capitalize(), rec[:4])
@@ -670,6 +675,18 @@ CLAIMS = {
 }
 
 
+def year_ago_block(a):
+    """The top five of the issue twelve months back, with where they stand now."""
+    then = ALL_MONTHS[-13]
+    out = []
+    for i, g in enumerate(a.month_rank[then][:5], start=1):
+        now = a.place(MONTH, g)
+        out.append("     %d. %-22s %4d points  %3d releases    now: %s"
+                   % (i, g, a.month_tally[then][g].points, a.month_tally[then][g].releases,
+                      "place %d" % now if now else "silent"))
+    return out
+
+
 def fill_template(page, a, f):
     path = os.path.join(TEMPLATES, "%02d.txt" % page)
     with open(path, encoding="utf-8") as fh:
@@ -677,6 +694,7 @@ def fill_template(page, a, f):
     if text and text[-1] == "":
         text.pop()
     blocks = {"GOM_KINDS": gom_kind_block(a, "GOM"), "GOY_KINDS": gom_kind_block(a, "GOY"),
+              "YEAR_AGO": year_ago_block(a),
               "POINTS_TABLE": ["     " + l for l in f["POINTS_TABLE"].rstrip("\n").split("\n")]}
     out = []
     for n, line in enumerate(text, start=1):
@@ -706,7 +724,11 @@ def fill_template(page, a, f):
     out = [l for l in out if not l.startswith(("#portrait ", "#claim "))]
     if out and out[-1] == "<END>":
         out.pop()
-    return finish(page, out)
+    pad_at = None
+    if "#pad" in out:                 # where the empty lines that fill the page go
+        pad_at = out.index("#pad")
+        out.pop(pad_at)
+    return finish(page, out, pad_at=pad_at)
 
 
 # ---------------------------------------------------------------- the self-check
