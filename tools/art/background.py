@@ -10,7 +10,9 @@ bottom-up BMP with a 54-byte header.
 import struct
 
 import numpy as np
+from PIL import Image
 
+import logo
 from buttons import BUTTON_TABLE, PLATE_TITLES, rect
 from pixel_text import text_mask
 
@@ -65,10 +67,6 @@ def fill(img, r, colour):
     img[sl(r)] = np.asarray(colour, dtype=np.float64)
 
 
-def add(img, r, delta):
-    img[sl(r)] += np.asarray(delta, dtype=np.float64)
-
-
 def bevel(img, r, width, light, dark, raised=True):
     """Shade the inner border of a rectangle: top and left lit, bottom and
     right in shadow (reversed for a recess).  The shading fades towards the
@@ -83,7 +81,7 @@ def bevel(img, r, width, light, dark, raised=True):
         img[t + i:b - i, rr - i] += lo * f
 
 
-def drop_shadow(img, r, offset=2, spread=3, strength=0.45, keep=None):
+def drop_shadow(img, r, offset=2, spread=3, strength=0.45):
     """Darken the panel below and right of a rectangle with a soft edge."""
     l, t, rr, b = r
     ys, xs = np.mgrid[0:H, 0:W]
@@ -112,13 +110,6 @@ def engrave(img, mask, x, y, depth_colour, rim_colour):
     the dark letter."""
     stamp(img, mask, x + 1, y + 1, rim_colour, 0.85)
     stamp(img, mask, x, y, depth_colour)
-
-
-def emboss(img, mask, x, y, face_colour, shadow_colour, light_colour):
-    """Raised lettering: light above left, shadow below right."""
-    stamp(img, mask, x - 1, y - 1, light_colour, 0.6)
-    stamp(img, mask, x + 1, y + 1, shadow_colour, 0.8)
-    stamp(img, mask, x, y, face_colour)
 
 
 def centred(r, mask):
@@ -281,10 +272,6 @@ def plate_bank(img, rng, rows, tray):
         engrave(img, mask, x, y, (38, 42, 50), (236, 240, 246))
 
 
-def tab(img, rng, r, base):
-    raised_plate(img, rng, r, base, bevel_w=2)
-
-
 def scroll_bar(img, rng):
     outer = grow(SCROLL_BAR, 3)
     recess(img, outer, (60, 64, 70), depth=3)
@@ -299,14 +286,12 @@ def scroll_bar(img, rng):
         raised_plate(img, rng, r, (170, 174, 184), bevel_w=2)
         m = arrow_mask(up)
         ax, ay = centred(r, m)
-        emboss(img, m, ax, ay, (40, 44, 56), (250, 250, 255), (250, 250, 255))
+        engrave(img, m, ax, ay, (40, 44, 56), (250, 250, 255))
 
 
 def brand_mark(img):
     """The magazine's name in the logo's letters, pressed into the steel at
     the top left: light on the lower right lip of the cut, dark above."""
-    from PIL import Image
-    import logo
     word = logo.word_mask("KORVANE", {ch: 76 for ch in "KORVANE"}, 13)
     h = 15
     w = int(round(word.shape[1] * h / word.shape[0]))
@@ -358,7 +343,7 @@ def build():
     # Help and rules tabs on top of the plate banks.
     for row, label in ((20, "HELP"), (21, "RULES")):
         r = rect(row)
-        tab(img, rng, r, (178, 182, 190))
+        raised_plate(img, rng, r, (178, 182, 190))
         m, _ = text_mask("5x7", label, spacing=1)
         x, y = centred(r, m)
         engrave(img, m, x, y + 1, (38, 42, 50), (236, 240, 246))
