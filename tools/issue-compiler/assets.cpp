@@ -95,10 +95,22 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
     }
 }
 
+// One second of mono audio at 44.1 kHz is silent when its second half carries no sound: the RMS
+// of the signal less its 20 ms moving average (which removes the slowly settling DC step a SID
+// chip gives when its volume is set) stays below 64 of 32767.
 bool silent(const std::vector<int16_t>& samples) {
-    for (int16_t s : samples)
-        if (s > 64 || s < -64) return false;
-    return true;
+    const size_t window = 882, from = samples.size() / 2;
+    double sum = 0, squares = 0;
+    size_t counted = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        sum += samples[i];
+        if (i >= window) sum -= samples[i - window];
+        if (i < from || i < window) continue;
+        double residual = samples[i] - sum / window;
+        squares += residual * residual;
+        ++counted;
+    }
+    return counted == 0 || squares / counted < 64.0 * 64.0;
 }
 
 void checkSid(const std::string& file, const std::vector<uint8_t>& b, Diagnostics& diag) {

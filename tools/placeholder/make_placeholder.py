@@ -2,12 +2,14 @@
 """Placeholder content for the issue folder: writes every issue file that does not exist yet.
 
     /usr/bin/python3 tools/placeholder/make_placeholder.py [issue folder]
+    /usr/bin/python3 tools/placeholder/make_placeholder.py --fixtures tests/fixtures/issue-assets
 
 It never overwrites a file, so real pages, art and music always win. What it makes keeps every
 rule the build checks: thirteen short pages, a ticker message, both intro text sets, the tune
 credits, a checker-pattern reader font, intro font and logo, a checker background picture, a
 one-tone PSID tune with four songs and four one-note sine-tone XM modules. Only the Python standard
-library is needed. The output is the same on every run.
+library is needed. The output is the same on every run. With --fixtures it (over)writes only the
+small PSID tune and one module that the issue compiler's tests start from.
 """
 import math
 import os
@@ -221,6 +223,12 @@ def files():
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--fixtures":
+        os.makedirs(sys.argv[2], exist_ok=True)
+        for name, data in (("intro.sid", psid()), ("tune.xm", xm("test tune", 49))):
+            with open(os.path.join(sys.argv[2], name), "wb") as f:
+                f.write(data)
+        return
     issue = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "issue")
     for name, data in files().items():
         path = os.path.join(issue, name)
