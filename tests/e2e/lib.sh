@@ -77,7 +77,8 @@ e2e_start_xvfb() {
 }
 
 # Starts the real program with the frame counter preloaded. Extra arguments are environment
-# assignments (e.g. SDL_AUDIODRIVER=disk). Waits until its window is visible.
+# assignments (e.g. SDL_AUDIODRIVER=disk). Waits until its window is visible and it presents
+# frames (only for the window when E2E_NO_FRAME_WAIT is set).
 e2e_start_korvane() {
   E2E_COUNT_FILE="$E2E_TMP/presented"
   env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
@@ -87,10 +88,20 @@ e2e_start_korvane() {
   E2E_PIDS+=($KORVANE_PID)
   e2e_wait_until 10 sh -c 'xdotool search --onlyvisible --name "^KORVANE$" >/dev/null 2>&1' ||
     e2e_fail "no KORVANE window appeared"
-  e2e_wait_frames 2 || e2e_fail "the program presents no frames"
+  [[ -n "${E2E_NO_FRAME_WAIT:-}" ]] || e2e_wait_frames 2 || e2e_fail "the program presents no frames"
 }
 
 # Running and not yet a zombie waiting to be reaped.
+# Id of the viewable top-level window whose name is exactly the given one (xdotool's name search
+# misses windows without a class, such as SDL's message boxes).
+e2e_find_window() {
+  local id
+  for id in $(xwininfo -root -tree 2>/dev/null | awk -v q="\"$1\":" '$2 == q { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
 e2e_running() {
   local state
   state=$(awk '{print $3}' "/proc/$KORVANE_PID/stat" 2>/dev/null) || return 1
