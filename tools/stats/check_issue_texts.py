@@ -67,6 +67,36 @@ def cp437_problem(line):
     return None
 
 
+BOXES = [("┌", "┐", "└", "┘", "│├", "│┤"), ("╔", "╗", "╚", "╝", "║╠╟", "║╣╢")]
+
+
+def check_boxes(name, lines):
+    """Every drawn box closes: its sides stand in the corners' columns down to its
+    bottom corners. A ragged box is the first thing a reader notices."""
+    for style in BOXES:
+        tl, tr, bl, br, left, right = style
+        for i, line in enumerate(lines):
+            for c, ch in enumerate(line):
+                if ch != tl:
+                    continue
+                r = line.find(tr, c + 1)
+                if r < 0:
+                    problem("%s:%d" % (name, i + 1), "box corner %s at column %d has no %s" % (tl, c + 1, tr))
+                    continue
+                for j in range(i + 1, len(lines)):
+                    row = lines[j]
+                    a = row[c] if c < len(row) else " "
+                    b = row[r] if r < len(row) else " "
+                    if a == bl and b == br:
+                        break
+                    if a not in left or b not in right:
+                        problem("%s:%d" % (name, j + 1), "box from line %d (columns %d..%d) is ragged here"
+                                % (i + 1, c + 1, r + 1))
+                        break
+                else:
+                    problem("%s:%d" % (name, i + 1), "box is never closed")
+
+
 def check_pages():
     used = set()
     for page, end in sorted(make_pages.END_LINES.items()):
@@ -74,6 +104,7 @@ def check_pages():
         lines = read_lines(name)
         if lines is None:
             continue
+        check_boxes(name, lines)
         ends = [n for n, l in enumerate(lines, start=1) if l == "<END>"]
         if ends != [end]:
             problem(name, "<END> must stand on line %d alone; found on %s" % (end, ends or "no line"))

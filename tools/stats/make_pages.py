@@ -608,7 +608,7 @@ def facts(a):
     f["MONTH_DUPES"] = str(sum(r.count for r in a.current if r.reason == "DUPE"))
     new = sorted(g for g in a.month_tally[MONTH] if all(g not in a.month_tally[m] for m in older))
     f["MONTH_NEW_GROUPS"] = str(len(new))
-    f["NEWCOMER"] = new[0] if new else "nobody"
+    f["NEWCOMER"] = new[0].upper() if new else "NOBODY"
     f["NEWCOMER_RELEASES"] = str(a.month_tally[MONTH][new[0]].releases) if new else "0"
     one, two = a.alltime_rank[0], a.alltime_rank[1]
     gain = a.year[two].points - a.year[one].points
