@@ -55,6 +55,12 @@ def read_lines(name):
     return lines
 
 
+def joined(lines):
+    """A message as the issue compiler builds it: each line without the spaces at its
+    ends, empty lines dropped, joined with one space."""
+    return " ".join(l.strip(" ") for l in lines if l.strip(" "))
+
+
 def cp437_problem(line):
     """The first character the reader cannot draw, or None."""
     for ch in line:
@@ -136,7 +142,7 @@ def check_ticker():
     lines = read_lines("ticker.txt")
     if lines is None:
         return
-    message = " ".join(lines)
+    message = joined(lines)
     if TICKER_LEAD + len(message) != TICKER_TOTAL:
         problem("ticker.txt", "%d spaces + %d characters = %d, must be %d (message %d)"
                 % (TICKER_LEAD, len(message), TICKER_LEAD + len(message), TICKER_TOTAL,
@@ -166,7 +172,7 @@ def check_intro():
         for n, (l, w) in enumerate(zip(lines, widths), start=1):
             if len(l) != w:
                 problem("%s:%d" % (name, n), "%d characters, must be %d" % (len(l), w))
-        message = " ".join(lines[5:])
+        message = joined(lines[5:])
         if INTRO_LEAD + len(message) != total:
             problem(name, "%d spaces + %d characters = %d, must be %d"
                     % (INTRO_LEAD, len(message), INTRO_LEAD + len(message), total))
@@ -183,10 +189,11 @@ def check_tunes():
     lines = read_lines("tunes.txt")
     if lines is None:
         return
+    lines = [l for l in lines if l.strip()]
     if len(lines) != 4:
         problem("tunes.txt", "%d lines, must be 4" % len(lines))
     for n, l in enumerate(lines, start=1):
-        parts = l.split(" | ")
+        parts = [x.strip() for x in l.split("|")]
         if len(parts) != 2:
             problem("tunes.txt:%d" % n, 'must be "title | composer"')
             continue
