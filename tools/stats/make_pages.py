@@ -669,6 +669,10 @@ CLAIMS = {
     # the winner's points are the most any group ever scored in one month
     "GOM_POINTS_RECORD": lambda a: a.month_tally[MONTH][a.winner(MONTH)].points ==
     _monthly_best(a, lambda x: x.points),
+    # nearly all (nine in ten) of the winner's releases are for the HALVEX PC and the QUOLL POCKET
+    "GOM_TWO_PLATFORMS": lambda a: 10 * sum(1 for r in a.current if r.group == a.winner(MONTH)
+                                            and r.platform in ("HALVEX PC", "QUOLL POCKET"))
+    >= 9 * a.month_tally[MONTH][a.winner(MONTH)].releases,
     # this month has more releases than any month before it
     "MONTH_RELEASES_RECORD": lambda a: len(a.current) >
     max(total(a.by_month[m]).releases for m in ALL_MONTHS[:-1]),
