@@ -62,6 +62,7 @@ e2e_wait_until() {
 e2e_start_xvfb() {
   local size=${1:-800x600} wm=${2:-}
   local fdfile="$E2E_TMP/display"
+  rm -f "$fdfile" "$E2E_TMP/openbox-ready" "$E2E_TMP/presented"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.err" &
   E2E_PIDS+=($!)
   e2e_wait_until 10 test -s "$fdfile" || e2e_fail "Xvfb did not start"
@@ -153,8 +154,18 @@ e2e_pixel() {
 e2e_pixel_is() { [[ "$(e2e_pixel "$1" "$2")" == "$3" ]]; }
 e2e_wait_pixel() { e2e_wait_until "${4:-10}" e2e_pixel_is "$1" "$2" "$3"; }
 
+# Where the frame lands on the screen: E2E_SCALE screen pixels per frame pixel, from the top-left
+# corner E2E_ORIGIN_X, E2E_ORIGIN_Y (1:1 at the origin unless a test sets them).
+E2E_SCALE=1
+E2E_ORIGIN_X=0
+E2E_ORIGIN_Y=0
+e2e_screen_x() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$E2E_ORIGIN_X" 'BEGIN { printf "%d\n", o + (f + 0.5) * s }'; }
+e2e_screen_y() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$E2E_ORIGIN_Y" 'BEGIN { printf "%d\n", o + (f + 0.5) * s }'; }
+# Colour of frame pixel (x, y) on the screen, wherever the frame is shown.
+e2e_frame_pixel() { e2e_pixel "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" "${3:-}"; }
+
 # The reader screen shows the control panel left of the text area, where the intro is always black.
-e2e_reader_showing() { [[ "$(e2e_pixel 10 300)" != "000000" ]]; }
+e2e_reader_showing() { [[ "$(e2e_frame_pixel 10 300)" != "000000" ]]; }
 e2e_wait_for_reader() {
   e2e_wait_until "${1:-10}" e2e_reader_showing || e2e_fail "the reader screen did not show"
 }
@@ -167,8 +178,9 @@ e2e_press() {
   xdotool keyup "$1"
 }
 e2e_key() { xdotool key --delay 20 "$@"; }
-e2e_move() { xdotool mousemove "$1" "$2"; }
-e2e_click() { xdotool mousemove "$1" "$2" click 1; }
+# Pointer moves and clicks take frame coordinates.
+e2e_move() { xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")"; }
+e2e_click() { xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" click 1; }
 
 # Share of one core the program used over the given seconds (utime + stime from /proc).
 e2e_cpu_share() {
