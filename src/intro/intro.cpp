@@ -1,22 +1,184 @@
+// The intro's frame loop, its scene state, the logo, the five lines and the hidden switch.
 #include "intro/intro.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "content/assets.h"
+#include "intro/intro_scene.h"
 #include "platform/platform.h"
 #include "platform/players.h"
 #include "render/framebuffer.h"
 
-void prepareIntroLogo() {}
-void prepareIntroFont() {}
+uint32_t logoPalette[256];
+int32_t logoPixels[LOGO_WIDTH * LOGO_IMAGE_ROWS];
+
+double barY = BAR_START_Y;
+double previousBarY = BAR_START_Y;
+int32_t barInFront = 0;
+int32_t alternativeTextActive = 0;
+int32_t scrollIndex = 1;
+double scrollOffset = 0.0;
+IntroTextSet introTexts;
+
+namespace {
+
+constexpr int SID_SONG_SELECTOR = 2;  // song 3 of 4, the tune's own start song
+
+constexpr int LOGO_DRAWN_COLUMNS = LOGO_LAST_COLUMN - LOGO_FIRST_COLUMN + 1;  // 701
+
+// The logo's colours, looked up once from the prepared tables: for each variant and row the 701
+// drawn columns' palette colours (0 transparent) and the span from the first to the last opaque
+// one, so a frame only selects between logo and screen colour over that span.
+struct LogoVariant {
+    uint32_t colours[LOGO_VARIANT_ROWS][LOGO_DRAWN_COLUMNS];
+    int first[LOGO_VARIANT_ROWS];  // first > last: nothing to draw in the row
+    int last[LOGO_VARIANT_ROWS];
+};
+LogoVariant logoVariants[2];
+
+void findLogoColours() {
+    for (int v = 0; v < 2; ++v) {
+        LogoVariant& variant = logoVariants[v];
+        for (int r = 0; r < LOGO_VARIANT_ROWS; ++r) {
+            const int32_t* row = &logoPixels[(v * LOGO_VARIANT_ROWS + r) * LOGO_WIDTH + LOGO_FIRST_COLUMN];
+            variant.first[r] = LOGO_DRAWN_COLUMNS;
+            variant.last[r] = -1;
+            for (int i = 0; i < LOGO_DRAWN_COLUMNS; ++i) {
+                uint32_t colour = logoPalette[row[i]];
+                variant.colours[r][i] = colour;
+                if (colour == 0) continue;
+                variant.first[r] = std::min(variant.first[r], i);
+                variant.last[r] = i;
+            }
+        }
+    }
+}
+
+// Opaque logo colours over the screen's; transparent pixels keep what they hold. Written as a
+// select over the whole span so that the compiler can vectorise it.
+void selectRow(uint32_t* __restrict screen, const uint32_t* __restrict colours, int count) {
+    for (int i = 0; i < count; ++i) screen[i] = colours[i] != 0 ? colours[i] : screen[i];
+}
+
+uint32_t paletteEntry(const uint8_t* palette, int i) {
+    return static_cast<uint32_t>(palette[3 * i]) << 16 | static_cast<uint32_t>(palette[3 * i + 1]) << 8 |
+           palette[3 * i + 2];
+}
+
+bool allKeysHeld(int32_t j, int32_t q, int32_t x) { return (j & q & x) != 0; }
+
+}  // namespace
+
+// --- Preparation ---------------------------------------------------------------------------------
+
+void prepareIntroLogoFrom(const uint8_t* palette, const uint8_t* image) {
+    for (int i = 0; i < 256; ++i) logoPalette[i] = paletteEntry(palette, i);
+    for (int i = 0; i < LOGO_WIDTH * LOGO_IMAGE_ROWS; ++i) logoPixels[i] = image[i];
+    findLogoColours();
+}
+
+void prepareIntroLogo() {
+    // An asset of another size would be read past its end; a missing one leaves the logo blank.
+    static const uint8_t kBlank[LOGO_WIDTH * LOGO_IMAGE_ROWS] = {};
+    bool paletteFits = IntroLogoPaletteBytes.data && IntroLogoPaletteBytes.size >= 768;
+    bool imageFits = IntroLogoImageBytes.data && IntroLogoImageBytes.size >= sizeof kBlank;
+    prepareIntroLogoFrom(paletteFits ? IntroLogoPaletteBytes.data : kBlank,
+                         imageFits ? IntroLogoImageBytes.data : kBlank);
+}
+
+void resetIntroScene() {
+    barY = BAR_START_Y;
+    previousBarY = BAR_START_Y;
+    barInFront = 0;
+    alternativeTextActive = 0;
+    scrollIndex = 1;
+    scrollOffset = 0.0;
+    introTexts = NormalIntroTextSet;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void drawLogo(int x, int y) {
+    // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
+    // off the screen are left out.
+    const LogoVariant& variant = logoVariants[alternativeTextActive == 1 ? 1 : 0];
+    int leftmost = x - 51 + LOGO_FIRST_COLUMN;  // screen column of drawn column 0
+    for (int r = 0; r < LOGO_VARIANT_ROWS; ++r) {
+        int screenRow = y + r;
+        if (screenRow < 0 || screenRow >= SCREEN_HEIGHT) continue;
+        int from = std::max(variant.first[r], -leftmost);
+        int to = std::min(variant.last[r], SCREEN_WIDTH - 1 - leftmost);
+        if (from > to) continue;
+        selectRow(&Framebuffer[screenRow * SCREEN_WIDTH + leftmost + from], &variant.colours[r][from], to - from + 1);
+    }
+}
+
+int centredLineX(int length) {
+    // 800 - 16 n is always even, so the quotient is whole.
+    return static_cast<int>(std::nearbyint((SCREEN_WIDTH - 16.0 * length) / 2.0));
+}
+
+namespace {
+void drawLine(int n) {
+    const std::string& line = introTexts.lines[n];
+    drawBigText(line, centredLineX(static_cast<int>(line.size())), INTRO_LINES[n].y, INTRO_LINES[n].colour);
+}
+}  // namespace
+
+void drawLogoAndText() {
+    int barTop = static_cast<int>(std::nearbyint(barY));
+    if (barInFront == 1) {
+        drawLogo(LOGO_X, LOGO_Y);
+        drawLine(1);
+        drawMovingBar(barTop);
+    } else {
+        drawMovingBar(barTop);
+        drawLogo(LOGO_X, LOGO_Y);
+        drawLine(1);
+    }
+    for (int n = 2; n <= INTRO_LINE_COUNT; ++n) drawLine(n);
+}
+
+void composeIntroFrame() {
+    previousBarY = barY;
+    barY = 130.0 + 85.0 * std::sin(4.0 * clockSeconds());
+    barInFront = barY > previousBarY ? 1 : 0;
+    drawStaticBars();
+    drawLogoAndText();
+    drawScroller();
+}
+
+void pollHiddenSwitch() {
+    // All three keys are read on every pass, even after the switch has fired.
+    int32_t j = keyState(VK_J);
+    int32_t q = keyState(VK_Q);
+    int32_t x = keyState(VK_X);
+    if (alternativeTextActive != 0 || !allKeysHeld(j, q, x)) return;
+    alternativeTextActive = 1;
+    for (int n = 1; n <= INTRO_LINE_COUNT; ++n) introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
+    introTexts.scroller = AlternativeIntroTextSet.scroller;
+    scrollIndex = 1;
+    scrollOffset = 0.0;
+}
+
+// --- The loop ------------------------------------------------------------------------------------
 
 void beginIntro() {
-    startSidTune(IntroSidTune.data, IntroSidTune.size, 2);
+    resetIntroScene();
+    startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
     resumeSidTune();
 }
 
 bool introFrame() {
-    if (keyState(VK_ESCAPE) == static_cast<int16_t>(0x8001) || mouseLeftDown()) return false;
+    // Both exits are tested before anything is drawn; Escape counts only as a new press.
+    bool escapePressed = keyState(VK_ESCAPE) == static_cast<int16_t>(0x8001);
+    if (escapePressed || mouseLeftDown()) return false;
+    composeIntroFrame();
     presentFrame(Framebuffer);
     clearFramebuffer();
+    pollHiddenSwitch();
     return true;
 }
 

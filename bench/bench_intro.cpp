@@ -1,0 +1,28 @@
+// One complete intro frame as the loop composes it, without presenting: bar motion, bands, logo and
+// lines, scroller, then the clear. The clock moves on by one frame per iteration so the bar sweeps
+// its whole range and the scroller runs through its message.
+#include <benchmark/benchmark.h>
+
+#include "content/content.h"
+#include "intro/intro.h"
+#include "intro/intro_scene.h"
+#include "platform/fake/fake_platform.h"
+#include "render/framebuffer.h"
+
+static void BM_IntroFrame(benchmark::State& state) {
+    fakeReset();
+    prepareIntroLogo();
+    loadIntroTextSets();
+    prepareIntroFont();
+    resetIntroScene();
+    double clock = 0.0;
+    for (auto _ : state) {
+        fakeSetClock(clock);
+        clock += FAKE_FRAME_SECONDS;
+        composeIntroFrame();
+        clearFramebuffer();
+        benchmark::DoNotOptimize(Framebuffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_IntroFrame);
