@@ -121,7 +121,8 @@ TEST_F(IntroLoop, BarRowsFollowTheClock) {
         const std::pair<int, uint32_t> rows[] = {
             {c.top, 0x00AA00}, {c.top + 24, 0xFFFFFF}, {c.top + 48, 0x00AA00}, {c.top - 1, 0}, {c.top + 49, 0}};
         for (auto [row, colour] : rows) {
-            if (open(row)) EXPECT_EQ(shown(400, row), colour) << "row " << row;
+            if (!open(row)) continue;
+            EXPECT_EQ(shown(400, row), colour) << "row " << row;
         }
         EXPECT_EQ(shown(49, c.top + 24), 0u);
         EXPECT_EQ(shown(750, c.top + 24), 0u);
