@@ -21,13 +21,15 @@
 constexpr uint_least16_t SID_POWER_ON_DELAY = 0;
 constexpr unsigned SID_RANDOM_SEED = 1;
 
+// Declared so that the player goes first: it hands its chips back to the builder and lets go of
+// the tune.
 struct SidMixer::Engine {
-    sidplayfp player;
     ReSIDfpBuilder builder{"KORVANE"};
     std::unique_ptr<SidTune> tune;
+    sidplayfp player;
 };
 
-SidMixer::SidMixer() : engine_(std::make_unique<Engine>()) {}
+SidMixer::SidMixer() = default;
 SidMixer::~SidMixer() { unload(); }
 
 bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
@@ -36,10 +38,9 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
         error_ = "no tune";
         return false;
     }
-    // A fresh machine for every start: nothing of an earlier tune lingers in the emulation, so the
-    // same tune always renders the same samples.
-    // The library draws on the C library's random numbers while it builds the machine; seeding them
-    // here makes the second start in a process sound like the first.
+    // A fresh machine for every start, so nothing of an earlier tune lingers in the emulation. The
+    // library draws on the C library's random numbers while it builds the machine; seeding them
+    // here makes a second start in a process sound exactly like the first.
     std::srand(SID_RANDOM_SEED);
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
