@@ -126,27 +126,32 @@ void takeInWindowEvents() {
     input.takeIn();
 }
 
-bool softwareRasterizer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!glGetString) return false;
-    const unsigned char* name = glGetString(0x1F01 /* GL_RENDERER */);
-    if (!name) return false;
-    const char* text = reinterpret_cast<const char*>(name);
-    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
+// True when OpenGL here is a software rasterizer (llvmpipe, softpipe: Xvfb, VMs, remote desktops).
+// Asked on a hidden window of its own, so the program's window never becomes a GL window.
+bool openglIsSoftware() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!probe) return true;
+    bool software = true;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (name) {
+            const char* text = reinterpret_cast<const char*>(name);
+            software = std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
 }
 
-// A GPU renderer with retrace sync where there is a GPU; where GL is a software rasterizer
-// (Xvfb, VMs, remote desktops) SDL's own software renderer is ten times cheaper.
+// A GPU renderer with retrace sync where there is a GPU; where GL is a software rasterizer SDL's
+// own software renderer (straight to the window through shared memory) is ten times cheaper.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && softwareRasterizer(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
+    SDL_Renderer* renderer = nullptr;
+    if (!openglIsSoftware())
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
