@@ -1,23 +1,15 @@
-// The reader screen's per-frame operations, in the order the reader loop calls them, and the
-// start-up operations of the page viewer and the background.
+// The reader screen. The reader loop calls, every frame and in this order (bottom to top of the
+// picture): drawBackground, drawScrollThumb, pollReaderKeys, drawPage(scrollLine), drawTransition
+// (while a transition runs), drawHighlights, drawTicker, drawStatusPanel, updateMenu.
 #pragma once
 
+#include "reader/menu.h"
+#include "reader/page_view.h"
+#include "reader/status_panel.h"
+#include "reader/ticker.h"
+#include "reader/transition.h"
+
+// The background picture: decoded once at start-up, copied over the whole frame first thing in
+// every reader frame.
 void decodeBackground();
-void loadPage(int page);
-
 void drawBackground();
-void drawScrollThumb();
-void pollReaderKeys();
-void drawPage(int firstLine);
-void drawTransition();
-void drawHighlights();
-void drawTicker();
-void drawStatusPanel();
-void updateMenu();
-
-extern int currentPage;
-extern int colourPhase;
-extern int scrollLine;
-extern int transitionState;
-extern int quitRequested;
-extern int previousWheel;

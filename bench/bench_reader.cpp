@@ -1,0 +1,95 @@
+// The cost of one complete reader frame: background, thumb, page 5 in mid-scroll with full
+// 80-character lines and heading bars, a transition half open, every button glowing, the ticker
+// with colour codes, the status panel and the pointer. The state is set up again before every
+// frame, so that every measured frame draws the same picture.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "content/content.h"
+#include "core/spine.h"
+#include "platform/fake/fake_platform.h"
+#include "reader/reader.h"
+#include "render/framebuffer.h"
+
+namespace {
+
+constexpr int BENCH_PAGE = 5;
+constexpr int BENCH_PAGE_LINES = 1574;
+
+// Full lines in every colour, with a heading bar every 24 lines (rules, the rainbow and bars).
+void fillBenchPage() {
+    const char* const bars[] = {"<H1>", "<H6>", "<H7>", "<H13>", "<H3>", "<H10>"};
+    for (int l = 0; l < PAGE_STORE_LINES; ++l) {
+        PageStore[l][BENCH_PAGE].clear();
+        LineColourTable[l][BENCH_PAGE] = 0;
+    }
+    for (int l = 1; l < BENCH_PAGE_LINES; ++l) {
+        std::string line;
+        if (l % 24 == 0) {
+            line = bars[(l / 24) % 6];
+        } else {
+            for (int c = 0; c < 80; ++c) line += static_cast<char>(33 + (l * 7 + c * 13) % 94);
+        }
+        PageStore[l][BENCH_PAGE] = line;
+        LineColourTable[l][BENCH_PAGE] = 1 + (l / 10) % 8;
+    }
+    PageStore[BENCH_PAGE_LINES][BENCH_PAGE] = "<END>";
+}
+
+std::string benchTickerText() {
+    const char* const codes[] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};
+    std::string text(TICKER_LEAD_SPACES, ' ');
+    for (int i = 0; text.size() < 1428; ++i) text += std::string(codes[i % 8]) + "Greetings to every crew ";
+    return text + "{W}Scroll text restarts!";
+}
+
+void setUpReader() {
+    fakeReset();
+    startUp();
+    fillBenchPage();
+    TickerText = benchTickerText();
+    currentPage = displayedPage = BENCH_PAGE;
+    loadPage(BENCH_PAGE);
+    // The pointer rests over the page text; the button is up.
+    fakePush({InputEvent::Kind::MouseMove, 400, 300});
+    fakeTakeIn();
+}
+
+void setUpFrame() {
+    scrollLine = 700;
+    pixelOffset = -5;
+    transitionState = TRANSITION_OPENING;
+    blindHeight = 194;
+    for (int i = 1; i <= BUTTON_COUNT; ++i) ButtonTable[i].hoverAlpha = 125;
+    scrollBarAlpha = 60;
+    tickerStart = 300;
+    tickerX = 3;
+}
+
+// One pass of the reader loop without presenting: the same operations in the same order.
+void composeReaderFrame() {
+    colourPhase += 14;
+    drawBackground();
+    drawScrollThumb();
+    pollReaderKeys();
+    drawPage(scrollLine);
+    if (transitionState > 0) drawTransition();
+    drawHighlights();
+    drawTicker();
+    drawStatusPanel();
+    updateMenu();
+}
+
+void BM_ReaderFrame(benchmark::State& state) {
+    setUpReader();
+    for (auto _ : state) {
+        setUpFrame();
+        composeReaderFrame();
+        benchmark::DoNotOptimize(Framebuffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReaderFrame);
+
+}  // namespace

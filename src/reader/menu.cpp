@@ -1,0 +1,203 @@
+#include "reader/menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "content/content.h"
+#include "music/music.h"
+#include "platform/platform.h"
+#include "reader/page_view.h"
+#include "reader/transition.h"
+#include "render/framebuffer.h"
+#include "render/glyph_text.h"
+
+int currentPage = 1;
+int soundOff = 0;
+int clickCooldown = 0;
+int quitRequested = 0;
+int pointerX = 0;
+int pointerY = 0;
+int pointerState = POINTER_OVER_TEXT;
+int scrollDragActive = 0;
+int scrollBarAlpha = 0;
+int previousWheel = 0;
+
+namespace {
+
+// The scroll bar reacts strictly inside columns 765..778 and rows 126..542.
+constexpr int SCROLL_BAR_LEFT = 765;
+constexpr int SCROLL_BAR_RIGHT = 778;
+constexpr int SCROLL_BAR_TOP = THUMB_TOP;
+constexpr int SCROLL_BAR_BOTTOM = VIEW_HEIGHT + 156;
+
+bool inside(const ButtonRow& b, int x, int y) { return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h; }
+
+bool scrollable() { return PageLineCount > VISIBLE_LINES; }
+
+int clampScroll(long long line) { return static_cast<int>(std::clamp<long long>(line, 0, lastScrollLine())); }
+
+void blendButton(int button, int alpha, uint32_t colour) {
+    const ButtonRow& b = ButtonTable[button];
+    fillBlendedRect(b.x, b.y, b.w, b.h, alpha, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+}
+
+void drawImage(const uint32_t* image, int x, int y) {
+    for (int row = 0; row < SPRITE_SIZE; ++row) {
+        const long long screenY = static_cast<long long>(y) + row;
+        if (screenY < 1 || screenY > SCREEN_HEIGHT - 1) continue;
+        for (int col = 0; col < SPRITE_SIZE; ++col) {
+            const long long screenX = static_cast<long long>(x) + col;
+            if (screenX < 1 || screenX > SCREEN_WIDTH - 1) continue;
+            const uint32_t c = image[row * SPRITE_SIZE + col];
+            if (c != 0) Framebuffer[screenY * SCREEN_WIDTH + screenX] = c;
+        }
+    }
+}
+
+// Hit tests, glows, the text pointer and the autoscroll drag (skipped while the thumb is dragged).
+void hoverButtons(int mx, int my, int buttonDown) {
+    scrollBarAlpha = std::max(scrollBarAlpha - SCROLL_BAR_FADE_OUT, 0);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        ButtonRow& b = ButtonTable[i];
+        b.isHot = 0;
+        b.hoverAlpha = std::max(b.hoverAlpha - HOVER_FADE_OUT, 0);
+        if (inside(b, pointerX, pointerY)) {
+            b.isHot = 1;
+            b.hoverAlpha = std::min(b.hoverAlpha + HOVER_FADE_IN, HOVER_ALPHA_MAX);
+            pointerState = POINTER_OVER_BUTTON;
+        }
+    }
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        const ButtonRow& b = ButtonTable[i];
+        if (b.hoverAlpha > 0) fillBlendedRect(b.x, b.y, b.w, b.h, b.hoverAlpha, b.red, b.green, b.blue);
+    }
+    if (scrollable() && transitionState == TRANSITION_IDLE && VIEW_X <= pointerX && pointerX <= VIEW_X + VIEW_WIDTH &&
+        VIEW_Y <= pointerY && pointerY <= VIEW_Y + VIEW_HEIGHT)
+        pointerState = POINTER_OVER_TEXT;
+
+    if (pointerState == POINTER_OVER_TEXT && buttonDown) {
+        // pointerX, pointerY stay at the anchor while the drag lasts; 50 pixels away scroll a line
+        // per frame, halves going to the even neighbour.
+        pointerState = POINTER_AUTOSCROLL;
+        drawAnchorMark(mx, my);
+        scrollLine -= static_cast<int>(
+            std::nearbyint(static_cast<double>(pointerY - my) / AUTOSCROLL_PIXELS_PER_LINE));
+        if (scrollLine < 0) {
+            scrollLine = 0;
+            pixelOffset = 0;
+        }
+        if (scrollLine > PageLineCount - VISIBLE_LINES) {
+            scrollLine = PageLineCount - VISIBLE_LINES;
+            pixelOffset = 0;
+        }
+    }
+}
+
+void scrollBar(int buttonDown) {
+    const bool overBar = scrollable() && transitionState == TRANSITION_IDLE && SCROLL_BAR_LEFT < pointerX &&
+                         pointerX < SCROLL_BAR_RIGHT && SCROLL_BAR_TOP < pointerY && pointerY < SCROLL_BAR_BOTTOM;
+    if (!overBar && scrollDragActive != 1) return;
+    scrollBarAlpha = std::min(scrollBarAlpha + SCROLL_BAR_FADE_IN, SCROLL_BAR_ALPHA_MAX);
+    pointerState = POINTER_OVER_BUTTON;
+    if (buttonDown) {
+        // The thumb's top follows the pointer wherever it goes until the button is released.
+        scrollDragActive = 1;
+        pixelOffset = 0;
+        const double line = static_cast<double>(pointerY - THUMB_TOP) * (PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
+        scrollLine = clampScroll(static_cast<long long>(std::nearbyint(line)));
+    }
+}
+
+void clicks() {
+    for (int i = 1; i <= 10; ++i)
+        if (ButtonTable[i].isHot && i != currentPage && transitionState == TRANSITION_IDLE) startTransition(i);
+    const int extraPages[][2] = {{BUTTON_PAGE_11, 11}, {BUTTON_PAGE_12, 12}, {BUTTON_PAGE_13, 13}};
+    for (const auto& [button, page] : extraPages)
+        if (ButtonTable[button].isHot && page != currentPage && transitionState == TRANSITION_IDLE)
+            startTransition(page);
+
+    if (ButtonTable[BUTTON_SOUND].isHot && clickCooldown <= 0) {
+        soundOff += 1;
+        if (soundOff == 1)
+            stopTune();
+        else
+            startTune(currentTune);
+        clickCooldown = CLICK_COOLDOWN_FRAMES;
+    }
+    if (soundOff > 1) soundOff = 0;
+
+    if (ButtonTable[BUTTON_EXIT].isHot) quitRequested = 1;
+
+    for (int i = BUTTON_FIRST_TUNE; i < BUTTON_FIRST_TUNE + TUNE_COUNT; ++i) {
+        const int tune = i - BUTTON_FIRST_TUNE + 1;
+        if (ButtonTable[i].isHot && tune != currentTune && clickCooldown <= 0) {
+            currentTune = tune;
+            clickCooldown = CLICK_COOLDOWN_FRAMES;
+            soundOff = 0;
+            startTune(currentTune);
+        }
+    }
+}
+
+void wheel() {
+    const int w = wheelPosition();
+    if (w == previousWheel) return;
+    // The count may wrap: the difference taken modulo 2^32 is the real number of notches, and the
+    // lines to move are worked out wide so that a long run of notches cannot flip direction.
+    const int32_t notches = static_cast<int32_t>(static_cast<uint32_t>(w) - static_cast<uint32_t>(previousWheel));
+    scrollLine = clampScroll(static_cast<long long>(scrollLine) - static_cast<long long>(WHEEL_LINES_PER_NOTCH) * notches);
+    previousWheel = w;
+}
+
+}  // namespace
+
+void updateMenu() {
+    const int mx = mouseX();
+    const int my = mouseY();
+    const int buttonDown = mouseLeftDown();
+    if (pointerState != POINTER_AUTOSCROLL || !buttonDown) {
+        pointerX = mx;
+        pointerY = my;
+    }
+    pointerState = POINTER_NORMAL;
+
+    if (scrollDragActive == 0) hoverButtons(mx, my, buttonDown);
+    if (!buttonDown) scrollDragActive = 0;
+    scrollBar(buttonDown);
+
+    if (buttonDown && ButtonTable[BUTTON_SCROLL_DOWN].isHot) scrollDownStep();
+    if (buttonDown && ButtonTable[BUTTON_SCROLL_UP].isHot) scrollUpStep();
+
+    if (scrollable())
+        fillBlendedRect(THUMB_X, THUMB_TOP + scrollThumbOffset(), 13, 30, scrollBarAlpha, 200, 100, 100);
+
+    drawPointer(pointerX, pointerY);
+
+    if (buttonDown) clicks();
+    if (clickCooldown > 0) clickCooldown -= 1;
+
+    wheel();
+    if (!scrollable()) {
+        scrollLine = 0;
+        pixelOffset = 0;
+    }
+}
+
+void drawHighlights() {
+    for (int i = 1; i <= 10; ++i)
+        if (currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, 0x782828);
+    if (soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, 0xBE3C3C);
+    if (currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, 0xBE3C3C);
+    if (currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, 0xBE3C3C);
+    for (int t = 1; t <= TUNE_COUNT; ++t)
+        if (currentTune == t) blendButton(t + BUTTON_FIRST_TUNE - 1, HIGHLIGHT_ALPHA, 0xAA3C3C);
+}
+
+void drawPointer(int x, int y) {
+    static constexpr int kImageOfState[4] = {1, 3, 2, 4};
+    const int image = pointerState >= 0 && pointerState <= 3 ? kImageOfState[pointerState] : 1;
+    drawImage(PointerSprites[image], x, y);
+}
+
+void drawAnchorMark(int x, int y) { drawImage(PointerSprites[ANCHOR_IMAGE], x, y); }

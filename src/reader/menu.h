@@ -1,0 +1,51 @@
+// The mouse side of the reader: hit tests against the ButtonTable, button glows, page, sound,
+// tune and exit buttons, the scroll bar, the scroll arrows, the autoscroll drag, the wheel, the
+// selection boxes and the program's own pointer.
+#pragma once
+
+constexpr int HOVER_ALPHA_MAX = 125;
+constexpr int HOVER_FADE_IN = 15;
+constexpr int HOVER_FADE_OUT = 2;
+constexpr int SCROLL_BAR_ALPHA_MAX = 125;
+constexpr int SCROLL_BAR_FADE_IN = 10;
+constexpr int SCROLL_BAR_FADE_OUT = 5;
+constexpr int CLICK_COOLDOWN_FRAMES = 15;
+constexpr int AUTOSCROLL_PIXELS_PER_LINE = 50;
+constexpr int WHEEL_LINES_PER_NOTCH = 3;
+constexpr int HIGHLIGHT_ALPHA = 100;
+
+// Buttons of the ButtonTable by role.
+constexpr int BUTTON_SOUND = 11;
+constexpr int BUTTON_EXIT = 12;
+constexpr int BUTTON_SCROLL_UP = 13;
+constexpr int BUTTON_SCROLL_DOWN = 14;
+constexpr int BUTTON_FIRST_TUNE = 15;  // 15..18 play tunes 1..4
+constexpr int BUTTON_PAGE_11 = 19;
+constexpr int BUTTON_PAGE_12 = 20;
+constexpr int BUTTON_PAGE_13 = 21;
+
+// Pointer states and the PointerSprites image each shows.
+constexpr int POINTER_NORMAL = 0;      // image 1
+constexpr int POINTER_OVER_TEXT = 1;   // image 3
+constexpr int POINTER_OVER_BUTTON = 2; // image 2
+constexpr int POINTER_AUTOSCROLL = 3;  // image 4, with image 5 at the live mouse position
+constexpr int ANCHOR_IMAGE = 5;
+
+extern int currentPage;       // 1..13, chosen in the menu
+extern int soundOff;          // 1 while the sound switch is off
+extern int clickCooldown;     // frames before the sound switch and tune buttons react again
+extern int quitRequested;     // set by the exit button
+extern int pointerX, pointerY;
+extern int pointerState;
+extern int scrollDragActive;  // 1 while the thumb is dragged
+extern int scrollBarAlpha;    // 0..125, glow over the thumb
+extern int previousWheel;     // the wheel position already acted on
+
+// The per-frame mouse step; draws the glows and, last of all, the pointer.
+void updateMenu();
+// The boxes over the chosen page, the chosen tune and the switched-off sound.
+void drawHighlights();
+// The image of pointerState with its top-left pixel at (x, y); row 0 and column 0 never show it.
+void drawPointer(int x, int y);
+// The autoscroll anchor mark (image 5) at (x, y).
+void drawAnchorMark(int x, int y);

@@ -1,0 +1,42 @@
+// The page viewer: the shown page's text in a fixed viewport, 12 pixels per line, with smooth pixel
+// scrolling, heading bars in place of the heading tags, the scroll thumb and the reader's keys.
+#pragma once
+
+#include <string>
+
+constexpr int VIEW_X = 24;         // text is clipped to columns 24..752
+constexpr int VIEW_Y = 169;        // and rows 169..555
+constexpr int VIEW_WIDTH = 728;
+constexpr int VIEW_HEIGHT = 386;
+constexpr int LINE_HEIGHT = 12;
+constexpr int VISIBLE_LINES = 33;  // the last scroll position is PageLineCount - 33
+constexpr int TEXT_INDENT = 5;     // text starts at column 29
+constexpr int PAGE_VIEW_LINES = 5001;  // lines 0..5000 are ever shown
+constexpr int THUMB_X = 765;
+constexpr int THUMB_TOP = 126;
+constexpr int THUMB_TRAVEL = VIEW_HEIGHT + 8;  // 394 rows from the first to the last position
+constexpr int KEY_SCROLL_STEP = 3;             // pixels per frame while Up or Down is held
+
+extern std::string PageView[PAGE_VIEW_LINES];  // working copy of the shown page's PageStore column
+extern int PageLineCount;  // the page's end tag line; lines 0..PageLineCount-1 are the page
+extern int displayedPage;  // 1..13, the page in PageView (selects the LineColourTable column)
+extern int scrollLine;     // first line drawn, 12 rows above the viewport's top
+extern int pixelOffset;    // -12..12, added to every line's y
+extern int colourPhase;    // advanced 14 per reader frame by the reader loop; drives the <H6> rainbow
+extern int tickerKeyLatch; // 0, 1 = Left seen, 2 = Right seen
+
+// The last scroll position of the shown page (0 for a page that fits the viewport).
+int lastScrollLine();
+// Copies page 1..13 out of the PageStore, finds its end tag and puts the scroll at line 1, offset 1.
+void loadPage(int page);
+// Draws the lines from firstLine down to the first one below the viewport.
+void drawPage(int firstLine);
+// The thumb, when the page is long enough to scroll.
+void drawScrollThumb();
+// The thumb's offset below THUMB_TOP for the current scrollLine (0..394).
+int scrollThumbOffset();
+// Up and Down scroll (not during a transition); Left and Right set the ticker speed.
+void pollReaderKeys();
+// One frame of scrolling up or down by 3 pixels, as the keys and the scroll arrows do it.
+void scrollUpStep();
+void scrollDownStep();

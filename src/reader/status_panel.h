@@ -1,0 +1,5 @@
+// The panel in the upper middle: the issue heading, the page viewed, the music playing (or that
+// sound is off) and the local time, in the transparent variants over the pictured panel.
+#pragma once
+
+void drawStatusPanel();

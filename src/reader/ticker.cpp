@@ -1,0 +1,77 @@
+#include "reader/ticker.h"
+
+#include "content/content.h"
+#include "render/glyph_text.h"
+
+int tickerStart = 0;
+int tickerX = 0;
+int tickerSpeed = -1;
+int tickerBaseColour = 1;
+int tickerColour = 1;
+
+namespace {
+
+// The codes in the order they are tried, each with its variant.
+constexpr char CODE_LETTERS[8] = {'W', 'R', 'G', 'B', 'D', 'Y', 'P', 'C'};
+constexpr int CODE_VARIANTS[8] = {VARIANT_WHITE,  VARIANT_RED,    VARIANT_GREEN,  VARIANT_BLUE,
+                                  VARIANT_GREY,   VARIANT_YELLOW, VARIANT_PURPLE, VARIANT_CYAN};
+
+// Whether a "{" at text[at] hides itself and the next two characters.
+bool bracePair(std::string_view text, size_t at) { return at + 2 < text.size() && text[at] == '{' && text[at + 2] == '}'; }
+
+}  // namespace
+
+int tickerCodeAt(std::string_view text, size_t at) {
+    if (!bracePair(text, at)) return 0;
+    for (int i = 0; i < 8; ++i)
+        if (text[at + 1] == CODE_LETTERS[i]) return CODE_VARIANTS[i];
+    return 0;
+}
+
+void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop, int clipBottom) {
+    int hidden = 0;
+    int pen = x;
+    const size_t length = text.size();
+    for (size_t i = 0; i < length; ++i, pen += TICKER_PITCH) {
+        // A code in the last three characters is not tried (position i + 1 <= length - 3).
+        if (i + 4 <= length) {
+            const int variant = tickerCodeAt(text, i);
+            if (variant != 0) tickerColour = variant;
+        }
+        if (bracePair(text, i)) hidden = 3;
+        if (hidden <= 0) {
+            const int code = static_cast<unsigned char>(text[i]) - FIRST_GLYPH_CODE;
+            drawGlyph(pen, y, (code < 0 ? 0 : code) * GLYPH_WIDTH + 1, clipLeft, clipRight, clipTop, clipBottom,
+                      tickerColour);
+        }
+        if (hidden > 0) hidden -= 1;
+    }
+}
+
+void drawTicker() {
+    tickerColour = tickerBaseColour;
+    const int length = static_cast<int>(TickerText.size());
+    std::string_view window;
+    if (tickerStart >= 1 && tickerStart <= length)
+        window = std::string_view(TickerText).substr(tickerStart - 1, TICKER_WINDOW);
+    drawTickerText(tickerX, TICKER_Y, window, TICKER_CLIP_LEFT, TICKER_CLIP_RIGHT, TICKER_CLIP_TOP, TICKER_CLIP_BOTTOM);
+
+    tickerX += tickerSpeed;
+    // A code leaving the window on the left sets the colour the window starts in from then on.
+    const auto codeAtStart = [&] {
+        if (tickerStart < 1) return;
+        const int variant = tickerCodeAt(TickerText, static_cast<size_t>(tickerStart - 1));
+        if (variant != 0) tickerBaseColour = variant;
+    };
+    if (tickerSpeed <= 0 && tickerX < 0) {
+        codeAtStart();
+        tickerStart += 1;
+        if (tickerStart > length) tickerStart = 0;
+        tickerX += TICKER_PITCH;
+    } else if (tickerSpeed > 0 && tickerX > TICKER_PITCH) {
+        codeAtStart();
+        tickerStart -= 1;
+        if (tickerStart < 1) tickerStart = length;
+        tickerX -= TICKER_PITCH;
+    }
+}

@@ -1,0 +1,29 @@
+// The line of text running along the bottom: a 97-character window of TickerText, moved by
+// tickerSpeed pixels per frame, coloured by the codes {W} {R} {G} {B} {D} {Y} {P} {C}.
+#pragma once
+
+#include <string_view>
+
+constexpr int TICKER_WINDOW = 97;  // characters drawn per frame
+constexpr int TICKER_Y = 569;      // glyph rows 569..580
+constexpr int TICKER_PITCH = 8;
+constexpr int TICKER_CLIP_LEFT = 24;
+constexpr int TICKER_CLIP_RIGHT = 753;
+constexpr int TICKER_CLIP_TOP = 0;
+constexpr int TICKER_CLIP_BOTTOM = 600;
+constexpr int TICKER_SPEED_LIMIT = 5;
+
+extern int tickerStart;       // 1-based number of the window's first character; 0 = empty window
+extern int tickerX;           // screen column of the window's first character
+extern int tickerSpeed;       // -5..5 pixels per frame, negative moves left
+extern int tickerBaseColour;  // variant in force at the window's first character
+extern int tickerColour;      // variant in force while the window is drawn
+
+// The variant (1..8) of the colour code that starts at text[at], or 0 when none starts there
+// (also when fewer than three characters are left).
+int tickerCodeAt(std::string_view text, size_t at);
+// Draws this frame's window and moves the ticker.
+void drawTicker();
+// Text with an 8-pixel pitch in tickerColour, which the codes change as they are met; a "{" whose
+// second-next character is "}" hides itself and the two characters after it.
+void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop, int clipBottom);
