@@ -6,24 +6,24 @@ source "$E2E_LIB"
 reference="$E2E_TMP/reference"
 mkdir -p "$reference"
 printf 'at 1 key down Escape\nat 1 mouse 799 599\n' >"$E2E_TMP/reader.txt"
-"$KORVANE_SHOT" --script "$E2E_TMP/reader.txt" --shoot 1 --out "$reference" || e2e_fail "korvane-shot failed"
+"$KORVANE_SHOT" --script "$E2E_TMP/reader.txt" --shoot 80 --out "$reference" || e2e_fail "korvane-shot failed"
 
 # 1600 x 1200: twice the frame, pixel for pixel. The panel's top-left corner (the exit and rules
-# tabs, the logo) holds nothing that moves.
+# tabs, the logo) holds nothing that moves once the button glows have faded (63 frames).
 e2e_start_xvfb 1600x1200 openbox
 E2E_SCALE=2
 e2e_start_korvane
 e2e_move 799 599
 e2e_press Escape
 e2e_wait_for_reader
-e2e_wait_frames 5
+e2e_wait_frames 80
 e2e_shot "$E2E_TMP/big.png"
 convert "$E2E_TMP/big.png" -filter point -resize 800x600\! -crop 250x55+0+0 +repage "$E2E_TMP/big-small.png"
-convert "$reference/frame-00001.png" -crop 250x55+0+0 +repage "$E2E_TMP/ref-crop.png"
+convert "$reference/frame-00080.png" -crop 250x55+0+0 +repage "$E2E_TMP/ref-crop.png"
 diff=$(compare -metric AE "$E2E_TMP/big-small.png" "$E2E_TMP/ref-crop.png" null: 2>&1)
 e2e_log "2x: $diff pixels differ in the panel corner"
 [[ "$diff" == 0 ]] || e2e_fail "the 2x picture is not an exact enlargement ($diff pixels differ)"
-[[ "$(e2e_pixel 1 1 "$E2E_TMP/big.png")" == "$(e2e_pixel 0 0 "$reference/frame-00001.png")" ]] ||
+[[ "$(e2e_pixel 1 1 "$E2E_TMP/big.png")" == "$(e2e_pixel 0 0 "$reference/frame-00080.png")" ]] ||
   e2e_fail "the 2x picture does not start at the screen's corner"
 e2e_press Escape
 e2e_wait_exit 5 || e2e_fail "Escape did not end the program at 2x"
@@ -38,13 +38,13 @@ e2e_start_korvane
 e2e_move 799 599
 e2e_press Escape
 e2e_wait_for_reader
-e2e_wait_frames 5
+e2e_wait_frames 80
 e2e_shot "$E2E_TMP/wide.png"
 for x in 0 80 159 1120 1200 1279; do
   [[ "$(e2e_pixel "$x" 360 "$E2E_TMP/wide.png")" == 000000 ]] || e2e_fail "column $x is not a black bar"
 done
 # The blue status box (frame columns 267..511, rows 61..150) lands scaled inside the box.
-[[ "$(e2e_frame_pixel 390 140 "$E2E_TMP/wide.png")" == "$(e2e_pixel 390 140 "$reference/frame-00001.png")" ]] ||
+[[ "$(e2e_frame_pixel 390 140 "$E2E_TMP/wide.png")" == "$(e2e_pixel 390 140 "$reference/frame-00080.png")" ]] ||
   e2e_fail "the status box is not where the scale puts it"
 [[ "$(e2e_frame_pixel 10 300 "$E2E_TMP/wide.png")" != 000000 ]] || e2e_fail "the panel left of the text is missing"
 e2e_press Escape
