@@ -178,9 +178,12 @@ def fmt(n):
 
 
 def bar(value, top, width):
-    """A bar of full and half blocks, value/top of width cells."""
-    halves = round(2 * width * value / top) if top else 0
-    return "\u2588" * (halves // 2) + ("\u258c" if halves % 2 else "")
+    """A bar of lower half blocks, value/top of width cells: half a line high, so the
+    bars of a table stand apart instead of melting into one block."""
+    cells = round(width * value / top) if top else 0
+    if value and not cells:
+        cells = 1
+    return "\u2584" * cells
 
 
 def month_label(m):
