@@ -18,11 +18,11 @@ def fundamental(x, rate, lo=40.0, hi=2000.0):
     """Peak of the spectrum between lo and hi Hz, refined by parabolic interpolation."""
     x = x * np.hanning(len(x))
     n = 1 << (len(x) * 4 - 1).bit_length()
-    spec = np.abs(np.fft.rfft(x, n))
+    spectrum = np.abs(np.fft.rfft(x, n))
     f = np.fft.rfftfreq(n, 1.0 / rate)
     band = (f >= lo) & (f <= hi)
-    i = np.argmax(np.where(band, spec, 0))
-    a, b, c = np.log(spec[i - 1:i + 2] + 1e-12)
+    i = np.argmax(np.where(band, spectrum, 0))
+    a, b, c = np.log(spectrum[i - 1:i + 2] + 1e-12)
     off = 0.5 * (a - c) / (a - 2 * b + c)
     return (i + off) * rate / n
 

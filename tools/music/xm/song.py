@@ -95,15 +95,15 @@ class Song:
         self.length = max(self.length, row + 1)
 
     # --- harmony ------------------------------------------------------------------------------
-    def chords(self, bar, bars_spec):
-        """bars_spec: list of strings, one per bar; a string may hold several chords."""
-        for i, spec in enumerate(bars_spec):
-            syms = spec.split()
+    def chords(self, bar, bars_text):
+        """bars_text: list of strings, one per bar; a string may hold several chords."""
+        for i, bar_text in enumerate(bars_text):
+            syms = bar_text.split()
             step = ROWS_PER_BAR // len(syms)
             for j, s in enumerate(syms):
                 for r in range(step):
                     self.chord_at[(bar + i) * ROWS_PER_BAR + j * step + r] = s
-        self.length = max(self.length, (bar + len(bars_spec)) * ROWS_PER_BAR)
+        self.length = max(self.length, (bar + len(bars_text)) * ROWS_PER_BAR)
 
     def chord(self, row):
         return parse_chord(self.chord_at[row])

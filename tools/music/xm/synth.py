@@ -91,18 +91,18 @@ def looped_instrument(name, n_per_cycle, voices, cycles=1, attack=None, peak=0.5
     pre = 0 if attack is None else attack[0]
     total = pre + loop_len
     wave = np.zeros(total)
-    for num, den, det, spec, harm, roll, gain in voices:
+    for num, den, det, spectrum, harm, roll, gain in voices:
         c = cycles * num
         assert c % den == 0, (name, cycles, num, den)
         c = c // den + det
-        wave += gain * osc(total, c, loop_len, spec, harm, roll)
+        wave += gain * osc(total, c, loop_len, spectrum, harm, roll)
     if attack is not None:
         pre_len, bright_voices, decay = attack
         t = np.arange(total)
         env = np.exp(-t / decay) * np.clip(1.0 - t / pre_len, 0.0, 1.0) ** 2
-        for num, den, det, spec, harm, roll, gain in bright_voices:
+        for num, den, det, spectrum, harm, roll, gain in bright_voices:
             c = (cycles * num) // den + det
-            wave += gain * env * osc(total, c, loop_len, spec, harm, roll)
+            wave += gain * env * osc(total, c, loop_len, spectrum, harm, roll)
     wave = _normalise(wave, peak)
     rate = C4 * n_per_cycle
     s = Sample(name, wave, rate, loop_start=pre, loop_len=loop_len, volume=volume,
@@ -236,9 +236,9 @@ def env_bass(hold=44, release=4):
 
 # --- ready-made pitched instruments --------------------------------------------------------------
 
-def _inv(spec):
+def _inv(spectrum):
     def f(h):
-        a, p = spec(h)
+        a, p = spectrum(h)
         return -a, p
     return f
 
@@ -276,11 +276,11 @@ def lead_soft(name, cycles=100, env=None, fadeout=0x200, peak=0.65, pan=128):
 def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None, peak=0.55,
                pan=128, bright=0.8):
     """Saw (or square) with a sub-octave square; a bright first 40 ms."""
-    spec = spec_square if square else spec_saw
+    spectrum = spec_square if square else spec_saw
     n = 128
-    voices = [(1, 1, 0, spec, harmonics, rolloff, 1.0),
+    voices = [(1, 1, 0, spectrum, harmonics, rolloff, 1.0),
               (1, 2, 0, spec_square, harmonics // 3, 0.8, sub)]
-    attack = (int(C4 * n * 0.04) // n * n, [(1, 1, 0, spec, harmonics, 0.0, bright)],
+    attack = (int(C4 * n * 0.04) // n * n, [(1, 1, 0, spectrum, harmonics, 0.0, bright)],
               C4 * n * 0.02)
     return looped_instrument(name, n, voices, cycles=2, attack=attack, peak=peak,
                              envelope=env or env_bass(), fadeout=0x800, panning=pan)
