@@ -174,9 +174,12 @@ e2e_wait_for_reader() {
 # 0x0001, which does not count as a press of Escape).
 e2e_press() {
   xdotool keydown "$1"
-  e2e_wait_frames 3
+  E2E_FRAME_TARGET=$(( $(e2e_frames) + 3 ))
+  e2e_wait_until 20 e2e_frames_or_ended
   xdotool keyup "$1"
 }
+# Three more frames, or the program ended (the press that ends it presents no more frames).
+e2e_frames_or_ended() { e2e_frames_reached || e2e_ended; }
 e2e_key() { xdotool key --delay 20 "$@"; }
 # Pointer moves and clicks take frame coordinates.
 e2e_move() { xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")"; }
