@@ -174,7 +174,7 @@ TEST_F(ReaderFont, ShadesAreEvenPatternsOfRisingDensity) {
 
 // --- intro font ------------------------------------------------------------------------------
 
-TEST(IntroFont, GlyphsFor33To93OnlyAndTwoIndices) {
+TEST(IntroFont, GlyphsFor33To93OnlyInTwoIndicesWithGapsBetween) {
     const std::vector<uint8_t> sheet = readAsset("intro-font.raw");
     const std::vector<uint8_t> palette = readAsset("intro-font.pal");
     ASSERT_EQ(sheet.size(), 1024u * 16);
@@ -184,12 +184,17 @@ TEST(IntroFont, GlyphsFor33To93OnlyAndTwoIndices) {
     EXPECT_LE(*std::max_element(sheet.begin(), sheet.end()), 1);
     for (int code = 32; code <= 95; ++code) {
         int n = 0;
-        for (int r = 0; r < 16; ++r)
+        bool leftEdge = false, rightEdge = false;
+        for (int r = 0; r < 16; ++r) {
             for (int c = 0; c < 16; ++c) n += sheet[r * 1024 + (code - 32) * 16 + c];
+            leftEdge = leftEdge || sheet[r * 1024 + (code - 32) * 16] != 0;
+            rightEdge = rightEdge || sheet[r * 1024 + (code - 32) * 16 + 15] != 0;
+        }
         if (code == 32 || code >= 94)
             EXPECT_EQ(n, 0) << "code " << code << " is blank";
         else
             EXPECT_GT(n, 0) << "code " << code;
+        EXPECT_FALSE(leftEdge && rightEdge) << "code " << code << " would run into its neighbours";
     }
 }
 
