@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/assets.h"
+#include "intro/hot_path.h"
 #include "intro/intro_scene.h"
 #include "platform/platform.h"
 #include "render/framebuffer.h"
@@ -51,35 +52,28 @@ void prepareIntroFont() {
 
 namespace {
 
-// Four pixels of a glyph row at a time, as one vector of the compiler's own (GCC and Clang).
-typedef uint32_t FourPixels __attribute__((vector_size(16)));
-
-// Word i of entry n is all ones where bit i of the nibble n is set.
-struct NibbleMasks {
-    FourPixels words[16];
-    NibbleMasks() {
-        for (int n = 0; n < 16; ++n)
-            for (int i = 0; i < 4; ++i) words[n][i] = (n >> i & 1) ? 0xFFFFFFFFu : 0u;
-    }
-};
-const NibbleMasks kNibbleMasks;
+// Eight pixels of a glyph row at a time, as one vector of the compiler's own (GCC and Clang).
+typedef uint32_t EightPixels __attribute__((vector_size(32)));
 
 // A glyph row wholly inside the allowed columns: all 16 pixels are rewritten, the unset ones with
-// what they held, four at a time.
-void writeWholeRow(uint32_t* pixels, uint32_t bits, uint32_t colour) {
-    FourPixels ink = {colour, colour, colour, colour};
-    for (int q = 0; q < 4; ++q) {
-        FourPixels mask = kNibbleMasks.words[bits >> (4 * q) & 15];
-        FourPixels four;
-        std::memcpy(&four, pixels + 4 * q, sizeof four);
-        four = (four & ~mask) | (ink & mask);
-        std::memcpy(pixels + 4 * q, &four, sizeof four);
+// what they held. Lane i of a half takes the ink where bit i of the half's mask byte is set.
+inline void writeWholeRow(uint32_t* pixels, uint32_t bits, uint32_t colour) {
+    const EightPixels lanes = {1, 2, 4, 8, 16, 32, 64, 128};
+    EightPixels ink = {colour, colour, colour, colour, colour, colour, colour, colour};
+    for (int half = 0; half < 2; ++half) {
+        uint32_t byte = bits >> (8 * half) & 0xFF;
+        EightPixels spread = {byte, byte, byte, byte, byte, byte, byte, byte};
+        EightPixels mask = (EightPixels)((spread & lanes) == lanes);
+        EightPixels eight;
+        std::memcpy(&eight, pixels + 8 * half, sizeof eight);
+        eight = (eight & ~mask) | (ink & mask);
+        std::memcpy(pixels + 8 * half, &eight, sizeof eight);
     }
 }
 
 }  // namespace
 
-void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
+INTRO_HOT_PATH void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // Glyph numbers outside 1..64 (characters outside 32..95) have no place in the sheet: nothing.
     if (glyph < 1 || glyph > BIG_GLYPH_COUNT) return;
     // At the scroller's row the glyph is cut to columns 51..749; elsewhere only the screen's edges

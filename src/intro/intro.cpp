@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "content/assets.h"
+#include "intro/hot_path.h"
 #include "intro/intro_scene.h"
 #include "platform/platform.h"
 #include "platform/players.h"
@@ -100,7 +101,7 @@ void resetIntroScene() {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void drawLogo(int x, int y) {
+INTRO_HOT_PATH void drawLogo(int x, int y) {
     // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
     // off the screen are left out.
     const LogoVariant& variant = logoVariants[alternativeTextActive == 1 ? 1 : 0];

@@ -2,6 +2,7 @@
 // one colour over columns 50..749; the rest of the row is left as it is.
 #include <algorithm>
 
+#include "intro/hot_path.h"
 #include "intro/intro_scene.h"
 #include "render/framebuffer.h"
 
@@ -36,11 +37,11 @@ void fillBarRow(int row, uint32_t colour) {
 
 }  // namespace
 
-void drawStaticBars() {
+INTRO_HOT_PATH void drawStaticBars() {
     for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_A_TOP + r, kBandA[r]);
     for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_B_TOP + r, kBandB[r]);
 }
 
-void drawMovingBar(int top) {
+INTRO_HOT_PATH void drawMovingBar(int top) {
     for (int r = 0; r < MOVING_BAR_ROWS; ++r) fillBarRow(top + r, kMovingBar[r]);
 }
