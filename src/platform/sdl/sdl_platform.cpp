@@ -14,6 +14,7 @@
 
 #include "platform/input_state.h"
 #include "platform/platform.h"
+#include "platform/sdl/players/audio_output.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -214,6 +215,7 @@ int openDisplay(const char* title, int width, int height) {
     SDL_SetTextureScaleMode(display.frame, SDL_ScaleModeNearest);
     SDL_StopTextInput();
     updateLayout();
+    warmUpSidPlayer();
     return 1;
 }
 

@@ -79,3 +79,8 @@ void setSidFailureReporter(FailureReporter reporter);
 // Whether each player has its output open now (main thread).
 bool moduleOutputOpen();
 bool sidOutputOpen();
+
+// Builds one emulated chip on a thread of its own, so that the emulation's tables (about half a
+// second of work on the first chip of a process) are ready when the intro starts its tune. The
+// program calls it once its display is open; the first startSidTune waits for it.
+void warmUpSidPlayer();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/players.h"
 #include "platform/sdl/players/audio_output.h"
@@ -97,6 +98,14 @@ void SidMixer::render(int16_t* out, int frames) {
 
 namespace {
 
+// The first chip built in a process computes the emulation's tables, about half a second; the
+// warm-up builds one on a thread of its own and the first start waits for it.
+std::thread* warmUp = nullptr;  // never freed: the process may end while it runs
+
+void waitForWarmUp() {
+    if (warmUp && warmUp->joinable()) warmUp->join();
+}
+
 void showErrorBox(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, sdlProgramWindow());
 }
@@ -125,12 +134,21 @@ void reportOutputFailure() {
 
 }  // namespace
 
+void warmUpSidPlayer() {
+    if (warmUp) return;
+    warmUp = new std::thread([] {
+        ReSIDfpBuilder builder("warm-up");
+        builder.create(1);
+    });
+}
+
 void setSidFailureReporter(FailureReporter reporter) { reportFailure = reporter ? reporter : showErrorBox; }
 
 bool sidOutputOpen() { return device != 0; }
 
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
     stopSidTune();
+    waitForWarmUp();
     if (!mixer) mixer = new SidMixer();
     if (!mixer->load(image, size, songSelector)) return;  // nothing to play: stays silent
     if (!startAudioSubsystem()) {
