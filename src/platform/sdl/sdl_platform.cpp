@@ -187,6 +187,8 @@ void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
 
 int openDisplay(const char* title, int width, int height) {
+    // Overlaps the SID emulation's set-up with the display's.
+    warmUpSidPlayer();
     // SIGINT and SIGTERM keep their default meaning: they end the process.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
@@ -215,7 +217,6 @@ int openDisplay(const char* title, int width, int height) {
     SDL_SetTextureScaleMode(display.frame, SDL_ScaleModeNearest);
     SDL_StopTextInput();
     updateLayout();
-    warmUpSidPlayer();
     return 1;
 }
 
