@@ -81,6 +81,14 @@ def load(path=DATA):
                   "%s: this month's releases are listed one per row with date and title" % where)
         rows.append(Row(rec["date"], month, rec["group"], rec["platform"], rec["kind"],
                         rec["status"], rec["reason"], count, rec["title"]))
+    # a dupe repeats a release of another group from earlier in the month
+    current = [r for r in rows if r.month == MONTH]
+    for d in current:
+        if d.reason == "DUPE":
+            check(any(o.status == "OK" and o.group != d.group and o.title == d.title and
+                      o.platform == d.platform and o.date < d.date for o in current),
+                  "%s: the dupe %s (%s, %s) repeats no earlier release of another group"
+                  % (os.path.basename(path), d.title, d.group, d.date))
     return rows
 
 

@@ -220,6 +220,23 @@ def winners(summary, detail):
     return top(pts["2026-12"]), top(pts["2026-11"]), top(year), top(alltime)
 
 
+def point_dupes_at_originals(detail):
+    """Gives every DUPE of the current month the title and platform of a release by
+    another group earlier in the month, as the rules define a dupe. Uses its own random
+    stream, so the simulation above stays as it is."""
+    rng = random.Random(2712)
+    for i, row in enumerate(detail):
+        date, group, plat, kind, status, reason, n, t = row
+        if reason != "DUPE":
+            continue
+        earlier = sorted(r for r in detail if r[4] == "OK" and r[1] != group and r[0] < date)
+        if not earlier:
+            earlier = sorted(r for r in detail if r[4] == "OK" and r[1] != group)[:1]
+            date = "2026-12-%02d" % (int(earlier[0][0][8:]) + 1)
+        original = rng.choice(earlier)
+        detail[i] = (date, group, original[2], kind, status, reason, n, original[7])
+
+
 def main():
     if os.path.exists(OUT) and "--force" not in sys.argv:
         sys.exit("releases.csv exists; the editors keep it by hand now (use --force)")
@@ -230,6 +247,7 @@ def main():
             break
     else:
         sys.exit("no seed gives the story of the year")
+    point_dupes_at_originals(detail)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
         f.write("# KORVANE release archive, issues 1..27 (October 2024 .. December 2026).\n")
         f.write("# One row per release for the current month (count 1, with a title);\n")
