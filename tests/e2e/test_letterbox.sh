@@ -43,9 +43,10 @@ e2e_shot "$E2E_TMP/wide.png"
 for x in 0 80 159 1120 1200 1279; do
   [[ "$(e2e_pixel "$x" 360 "$E2E_TMP/wide.png")" == 000000 ]] || e2e_fail "column $x is not a black bar"
 done
-# The blue status box (frame columns 267..511, rows 61..150) lands scaled inside the box.
-[[ "$(e2e_frame_pixel 390 140 "$E2E_TMP/wide.png")" == "$(e2e_pixel 390 140 "$reference/frame-00080.png")" ]] ||
-  e2e_fail "the status box is not where the scale puts it"
+# The flat blue heading strip (frame columns 279..501, rows 38..51; the heading's text ends at
+# column 371) lands where the scale puts it, its neighbours blended in are blue too.
+[[ "$(e2e_frame_pixel 480 45 "$E2E_TMP/wide.png")" == 003F7E ]] ||
+  e2e_fail "the heading strip is not where the scale puts it"
 [[ "$(e2e_frame_pixel 10 300 "$E2E_TMP/wide.png")" != 000000 ]] || e2e_fail "the panel left of the text is missing"
 e2e_press Escape
 e2e_wait_exit 5 || e2e_fail "Escape did not end the program at 1.2x"
