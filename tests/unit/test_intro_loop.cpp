@@ -41,7 +41,13 @@ protected:
         clearFramebuffer();
         beginIntro();
     }
-    void TearDown() override { endIntro(); }
+    void TearDown() override {
+        endIntro();
+        // Back to the issue's own texts and art for the tests that follow.
+        loadIntroTextSets();
+        prepareIntroLogo();
+        prepareIntroFont();
+    }
 };
 
 TEST_F(IntroLoop, EscapeEndsItOnlyAsANewPress) {
