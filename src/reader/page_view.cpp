@@ -114,6 +114,17 @@ void drawHeadingBar(int style, int y) {
     }
 }
 
+// One text line at y. While a transition runs, the rows its combs paint black in this frame are
+// left out: the frame comes out the same, and half the text of a transition frame is not drawn.
+void drawTextLine(int y, const std::string& text, int variant) {
+    uint32_t rows = ALL_GLYPH_ROWS;
+    if (transitionState != TRANSITION_IDLE)
+        for (int row = 0; row < GLYPH_HEIGHT; ++row)
+            if (transitionCoversRow(y + row)) rows &= ~(1u << row);
+    drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
+                      rows);
+}
+
 }  // namespace
 
 int lastScrollLine() { return std::max(0, PageLineCount - VISIBLE_LINES); }
@@ -141,8 +152,7 @@ void drawPage(int firstLine) {
             drawHeadingBar(style, y);
             continue;
         }
-        drawGlyphText(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT,
-                      LineColourTable[line][column]);
+        drawTextLine(y, text, LineColourTable[line][column]);
     }
 }
 

@@ -26,6 +26,13 @@ void blackRow(int row) {
 
 }  // namespace
 
+bool transitionCoversRow(int row) {
+    if (transitionState <= TRANSITION_IDLE || row < COVER_TOP || row > COVER_BOTTOM) return false;
+    const int reach = std::min(blindHeight, COVER_BOTTOM - COVER_TOP);
+    const int fromTop = row - COVER_TOP, fromBottom = COVER_BOTTOM - row;
+    return (fromTop % 2 == 0 && fromTop <= reach) || (fromBottom % 2 == 0 && fromBottom <= reach);
+}
+
 void startTransition(int page) {
     currentPage = page;
     transitionState = TRANSITION_CLOSING;

@@ -14,3 +14,6 @@ extern int blindHeight;      // how far each comb reaches into the viewport, in 
 void startTransition(int page);
 // Paints the combs for the current height over the page text, then advances the state.
 void drawTransition();
+// Whether this frame's drawTransition (not yet called) paints the given screen row black across
+// the whole text viewport. The page viewer leaves such rows out.
+bool transitionCoversRow(int row);

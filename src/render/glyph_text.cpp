@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "content/assets.h"
@@ -79,6 +79,67 @@ inline void putCellRow(uint32_t* out, const uint32_t* in, int col0, int col1, bo
     }
 }
 
+// Copies the rows in rowMask (bit r: glyph row r) of whole opaque cells: cell i from cells[i] to
+// column columns[i] of the screen rows from the cell's top row `top`. Writing the frame is what a
+// text line costs (three stores per 36-byte cell row with SSE2), so where the processor has AVX2
+// a copy with 32-byte stores is used.
+using CopyWholeCells = void (*)(const uint32_t* const*, const int*, int, uint32_t*, uint32_t);
+
+void copyWholeCellsPlain(const uint32_t* const* cells, const int* columns, int count, uint32_t* top,
+                         uint32_t rowMask) {
+    for (int i = 0; i < count; ++i)
+        for (uint32_t rows = rowMask; rows != 0; rows &= rows - 1) {
+            const int row = __builtin_ctz(rows);
+            std::memcpy(top + row * SCREEN_WIDTH + columns[i], cells[i] + row * GLYPH_WIDTH,
+                        GLYPH_WIDTH * sizeof(uint32_t));
+        }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void copyWholeCellsAvx2(const uint32_t* const* cells, const int* columns, int count,
+                                                         uint32_t* top, uint32_t rowMask) {
+    for (int i = 0; i < count; ++i)
+        for (uint32_t rows = rowMask; rows != 0; rows &= rows - 1) {
+            const int row = __builtin_ctz(rows);
+            uint32_t* out = top + row * SCREEN_WIDTH + columns[i];
+            const uint32_t* in = cells[i] + row * GLYPH_WIDTH;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+            out[8] = in[8];
+        }
+}
+#endif
+
+// The same for transparent cells: KEEP_PIXEL leaves the screen pixel as it is.
+void copyWholeTransparentCells(const uint32_t* const* cells, const int* columns, int count, uint32_t* top,
+                               uint32_t rowMask) {
+    for (int i = 0; i < count; ++i)
+        for (uint32_t rows = rowMask; rows != 0; rows &= rows - 1) {
+            const int row = __builtin_ctz(rows);
+            uint32_t* out = top + row * SCREEN_WIDTH + columns[i];
+            const uint32_t* in = cells[i] + row * GLYPH_WIDTH;
+#if defined(__SSE2__)
+            for (int half = 0; half < 8; half += 4) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + half));
+                const __m128i keep = _mm_srai_epi32(c, 31);
+                __m128i* o = reinterpret_cast<__m128i*>(out + half);
+                _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(o)), _mm_andnot_si128(keep, c)));
+            }
+            putCellRow(out, in, 8, 8, false);
+#else
+            putCellRow(out, in, 0, GLYPH_WIDTH - 1, false);
+#endif
+        }
+}
+
+CopyWholeCells chooseCopy() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return copyWholeCellsAvx2;
+#endif
+    return copyWholeCellsPlain;
+}
+CopyWholeCells copyWholeCells = chooseCopy();
+
 }  // namespace
 
 void buildColourVariantsFrom(const uint8_t* palette, const uint8_t* sheet) {
@@ -143,6 +204,11 @@ void drawGlyph(int x, int y, int sheetX, int clipLeft, int clipRight, int clipTo
 
 void drawGlyphText(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop, int clipBottom,
                    int variant) {
+    drawGlyphTextRows(x, y, text, clipLeft, clipRight, clipTop, clipBottom, variant, ALL_GLYPH_ROWS);
+}
+
+void drawGlyphTextRows(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop,
+                       int clipBottom, int variant, uint32_t rowMask) {
     if (variant < 0 || variant > COLOUR_VARIANT_COUNT) return;
     const int firstColumn = std::max(clipLeft, 0);
     const int lastColumn = std::min(clipRight, SCREEN_WIDTH - 1);
@@ -151,60 +217,84 @@ void drawGlyphText(int x, int y, std::string_view text, int clipLeft, int clipRi
         std::min<long long>({clipBottom, SCREEN_HEIGHT - 1, static_cast<long long>(y) + GLYPH_HEIGHT - 1});
     if (top > bottom || firstColumn > lastColumn) return;
     const int row0 = static_cast<int>(top - y), row1 = static_cast<int>(bottom - y);
+    // The glyph rows to draw: inside the clip and asked for.
+    rowMask &= ((2u << row1) - 1) & ~((1u << row0) - 1);
+    if (rowMask == 0) return;
     const bool opaque = variant <= LAST_OPAQUE_VARIANT;
 
+    // Whole cells inside the clip are gathered and copied together; a cell cut by the clip goes
+    // through drawGlyph, one row at a time when rows are left out.
+    constexpr int MAX_WHOLE = SCREEN_WIDTH / GLYPH_WIDTH + 1;  // whole cells that fit one row
+    const uint32_t* cells[MAX_WHOLE];
+    int columns[MAX_WHOLE];
+    int count = 0;
+    const bool everyRow = rowMask == (((2u << row1) - 1) & ~((1u << row0) - 1));
     int penX = x;
     for (unsigned char code : text) {
         // Every later cell starts further right still.
         if (penX > lastColumn) break;
         if (code >= FIRST_GLYPH_CODE) {
-            if (penX >= firstColumn && penX <= lastColumn - (GLYPH_WIDTH - 1)) {
-                // A whole cell inside the clip: its rows straight from the coloured cell.
-                uint32_t* out = &Framebuffer[(y + row0) * SCREEN_WIDTH + penX];
-                const uint32_t* in = ColouredCells[variant][code - FIRST_GLYPH_CODE] + row0 * GLYPH_WIDTH;
-                for (int row = row0; row <= row1; ++row, out += SCREEN_WIDTH, in += GLYPH_WIDTH) {
-                    if (opaque)
-                        std::memcpy(out, in, GLYPH_WIDTH * sizeof(uint32_t));
-                    else
-                        putCellRow(out, in, 0, GLYPH_WIDTH - 1, false);
-                }
+            const int sheetX = (code - FIRST_GLYPH_CODE) * GLYPH_WIDTH + 1;
+            if (penX >= firstColumn && penX <= lastColumn - (GLYPH_WIDTH - 1) && count < MAX_WHOLE) {
+                cells[count] = ColouredCells[variant][code - FIRST_GLYPH_CODE] + row0 * GLYPH_WIDTH;
+                columns[count++] = penX;
+            } else if (everyRow) {
+                drawGlyph(penX, y, sheetX, clipLeft, clipRight, clipTop, clipBottom, variant);
             } else {
-                drawGlyph(penX, y, (code - FIRST_GLYPH_CODE) * GLYPH_WIDTH + 1, clipLeft, clipRight, clipTop,
-                          clipBottom, variant);
+                for (uint32_t rows = rowMask; rows != 0; rows &= rows - 1) {
+                    const int row = y + __builtin_ctz(rows);
+                    drawGlyph(penX, y, sheetX, clipLeft, clipRight, row, row, variant);
+                }
             }
         }
         penX += GLYPH_WIDTH;
     }
+    // Counted from the first row inside the clip: y itself may lie above the screen.
+    if (count == 0) return;
+    uint32_t* firstRow = &Framebuffer[(y + row0) * SCREEN_WIDTH];
+    if (opaque)
+        copyWholeCells(cells, columns, count, firstRow, rowMask >> row0);
+    else
+        copyWholeTransparentCells(cells, columns, count, firstRow, rowMask >> row0);
 }
 
-void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
-    Span s;
-    if (w < 0 || h < 0) return;
-    if (!clipRect(x, y, w + 1, h + 1, 0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1, &s)) return;
-    // Two channels at once: red and blue share one multiply, green has its own. Each product is at
-    // most 255 * 256, so the fields never carry into each other and the result per channel is
-    // exactly (src * alpha + dst * (256 - alpha)) >> 8.
-    const uint32_t a = static_cast<uint32_t>(alpha);
-    const uint32_t keep = 256u - a;
-    const uint32_t colour = rgb(red, green, blue);
-    const uint32_t srcRB = (colour & 0xFF00FFu) * a;
-    const uint32_t srcG = (colour & 0x00FF00u) * a;
-    const int width = s.col1 - s.col0 + 1;
-#if defined(__SSE2__)
-    // Four pixels at a time, each channel in a 16-bit lane: the same sums (at most 65,280) and
-    // the same truncating shift.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
-    const __m128i src16 = _mm_set_epi16(0, static_cast<short>(red * alpha), static_cast<short>(green * alpha),
-                                        static_cast<short>(blue * alpha), 0, static_cast<short>(red * alpha),
-                                        static_cast<short>(green * alpha), static_cast<short>(blue * alpha));
-    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
-#endif
-    for (int row = s.row0; row <= s.row1; ++row) {
-        uint32_t* out = &Framebuffer[(y + row) * SCREEN_WIDTH + x + s.col0];
+namespace {
+
+// Blends rows of `width` pixels from `first` (row after row, 800 apart). Two channels at once: red
+// and blue share one multiply, green has its own. Each product is at most 255 * 256, so the fields
+// never carry into each other and every channel comes out exactly as
+// (src * alpha + dst * (256 - alpha)) >> 8. The vector forms keep each channel in a 16-bit lane
+// with the same sums (at most 65,280) and the same truncating shift.
+struct BlendArgs {
+    uint32_t* first;
+    int rows, width, alpha, red, green, blue;
+};
+
+void blendTail(uint32_t* out, int from, int width, const BlendArgs& b) {
+    const uint32_t keep = 256u - static_cast<uint32_t>(b.alpha);
+    const uint32_t colour = rgb(b.red, b.green, b.blue);
+    const uint32_t srcRB = (colour & 0xFF00FFu) * static_cast<uint32_t>(b.alpha);
+    const uint32_t srcG = (colour & 0x00FF00u) * static_cast<uint32_t>(b.alpha);
+    for (int i = from; i < width; ++i) {
+        const uint32_t d = out[i];
+        const uint32_t rb = (((d & 0xFF00FFu) * keep + srcRB) >> 8) & 0xFF00FFu;
+        const uint32_t g = (((d & 0x00FF00u) * keep + srcG) >> 8) & 0x00FF00u;
+        out[i] = rb | g;
+    }
+}
+
+void blendRowsPlain(const BlendArgs& b) {
+    for (int row = 0; row < b.rows; ++row) {
+        uint32_t* out = b.first + row * SCREEN_WIDTH;
         int i = 0;
 #if defined(__SSE2__)
-        for (; i + 4 <= width; i += 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - b.alpha));
+        const short r = static_cast<short>(b.red * b.alpha), g = static_cast<short>(b.green * b.alpha),
+                    bl = static_cast<short>(b.blue * b.alpha);
+        const __m128i src16 = _mm_set_epi16(0, r, g, bl, 0, r, g, bl);
+        const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= b.width; i += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
             const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep16), src16);
             const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16), src16);
@@ -212,11 +302,54 @@ void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, 
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(packed, rgbMask));
         }
 #endif
-        for (; i < width; ++i) {
-            const uint32_t d = out[i];
-            const uint32_t rb = (((d & 0xFF00FFu) * keep + srcRB) >> 8) & 0xFF00FFu;
-            const uint32_t g = (((d & 0x00FF00u) * keep + srcG) >> 8) & 0x00FF00u;
-            out[i] = rb | g;
-        }
+        blendTail(out, i, b.width, b);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void blendRowsAvx2(const BlendArgs& b) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep16 = _mm256_set1_epi16(static_cast<short>(256 - b.alpha));
+    const short r = static_cast<short>(b.red * b.alpha), g = static_cast<short>(b.green * b.alpha),
+                bl = static_cast<short>(b.blue * b.alpha);
+    const __m256i src16 = _mm256_set_epi16(0, r, g, bl, 0, r, g, bl, 0, r, g, bl, 0, r, g, bl);
+    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
+    for (int row = 0; row < b.rows; ++row) {
+        uint32_t* out = b.first + row * SCREEN_WIDTH;
+        int i = 0;
+        for (; i + 8 <= b.width; i += 8) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+            const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep16), src16);
+            const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep16), src16);
+            const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(packed, rgbMask));
+        }
+        blendTail(out, i, b.width, b);
+    }
+}
+#endif
+
+using BlendRows = void (*)(const BlendArgs&);
+BlendRows chooseBlend() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return blendRowsAvx2;
+#endif
+    return blendRowsPlain;
+}
+BlendRows blendRows = chooseBlend();
+
+}  // namespace
+
+void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
+    Span s;
+    if (w < 0 || h < 0) return;
+    if (!clipRect(x, y, w + 1, h + 1, 0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1, &s)) return;
+    blendRows({&Framebuffer[(y + s.row0) * SCREEN_WIDTH + x + s.col0], s.row1 - s.row0 + 1, s.col1 - s.col0 + 1, alpha,
+               red, green, blue});
+}
+
+void useBaselineRenderPaths(bool baseline) {
+    copyWholeCells = baseline ? copyWholeCellsPlain : chooseCopy();
+    blendRows = baseline ? blendRowsPlain : chooseBlend();
 }

@@ -52,6 +52,17 @@ void drawGlyph(int x, int y, int sheetX, int clipLeft, int clipRight, int clipTo
 void drawGlyphText(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop, int clipBottom,
                    int variant);
 
+// drawGlyphText limited to the glyph rows whose bit is set in rowMask (bit r: row r of every
+// cell), for a caller that knows the other rows get painted over in the same frame.
+constexpr uint32_t ALL_GLYPH_ROWS = (1u << GLYPH_HEIGHT) - 1;
+void drawGlyphTextRows(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop,
+                       int clipBottom, int variant, uint32_t rowMask);
+
 // Blends (red, green, blue) with weight alpha/256 over the rectangle, each channel truncated:
 // out = (src * alpha + dst * (256 - alpha)) >> 8. Cut at the screen's edges.
 void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue);
+
+// Where the processor has AVX2, whole glyph cells and blended rows are written with 32-byte
+// vectors; both forms give the same pixels. True switches to the baseline (SSE2) forms, false back
+// to the best one; for tests that compare the two.
+void useBaselineRenderPaths(bool baseline);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/background.h"
 #include "test_reader_fixture.h"
 
 namespace {
@@ -187,6 +188,37 @@ TEST_F(Menu, CombRowsAtHeights1And385) {
     }
     EXPECT_EQ(transitionState, TRANSITION_OPENING);
     EXPECT_EQ(blindHeight, 378);
+}
+
+TEST_F(Menu, TextUnderTheCombsIsLeftOutWithoutChangingTheFrame) {
+    longPage(5);
+    scrollLine = 40;
+    pixelOffset = -5;
+    const int heights[] = {1, 9, 100, 192, 193, 194, 377, 385, 386};
+    for (int state : {TRANSITION_CLOSING, TRANSITION_OPENING})
+        for (int height : heights) {
+            if (state == TRANSITION_CLOSING && height == 386) continue;
+            // Drawn in full, then covered ...
+            fixture::fillScreen(SENTINEL);
+            transitionState = TRANSITION_IDLE;
+            scrollLine = 40;
+            pixelOffset = -5;
+            drawPage(scrollLine);
+            transitionState = state;
+            blindHeight = height;
+            drawTransition();
+            const std::vector<uint32_t> full(Framebuffer, Framebuffer + SCREEN_PIXELS);
+            // ... and drawn knowing the combs.
+            fixture::fillScreen(SENTINEL);
+            transitionState = state;
+            blindHeight = height;
+            scrollLine = 40;
+            pixelOffset = -5;
+            drawPage(scrollLine);
+            drawTransition();
+            ASSERT_TRUE(std::equal(full.begin(), full.end(), Framebuffer)) << "state " << state << " height " << height;
+        }
+    transitionState = TRANSITION_IDLE;
 }
 
 TEST_F(Menu, ClosedMomentLoadsTheChosenPage) {
@@ -491,6 +523,37 @@ TEST_F(Menu, HighlightsMarkThePageTheTuneAndTheSwitchedOffSound) {
         for (uint32_t p : Framebuffer) changed += p != 0;
         EXPECT_EQ(changed, expectedPixels) << "page " << c.page;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole busy frame (long page mid-scroll, a transition, every glow, ticker, panel, pointer) comes
+// out the same with the processor's best drawing forms and the baseline ones.
+TEST_F(Menu, BusyFrameIsTheSameWithBaselineDrawing) {
+    longPage(5);
+    TickerText = std::string(20, ' ') + "{R}red {G}green {W}white " + std::string(100, 'x');
+    std::vector<uint32_t> frames[2];
+    for (int baseline = 0; baseline < 2; ++baseline) {
+        useBaselineRenderPaths(baseline == 1);
+        fixture::resetReaderState();
+        showPage(5);
+        scrollLine = 100;
+        pixelOffset = -5;
+        transitionState = TRANSITION_OPENING;
+        blindHeight = 194;
+        tickerStart = 18;
+        tickerX = 3;
+        fixture::mouseTo(400, 300);
+        fakeTakeIn();
+        fixture::fillScreen(SENTINEL);
+        ASSERT_TRUE(readerFrame());
+        frames[baseline] = fakeLastFrame();
+    }
+    useBaselineRenderPaths(false);
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_FALSE(std::equal(frames[0].begin(), frames[0].end(), BackgroundImage)) << "something was drawn";
 }
 
 }  // namespace

@@ -15,13 +15,18 @@ namespace {
 using fixture::pixel;
 using fixture::SENTINEL;
 
-class Render : public ::testing::Test {
+// Every test runs with the processor's best drawing forms and again with the baseline ones.
+class Render : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        useBaselineRenderPaths(GetParam());
         fixture::installFont();
         fixture::fillScreen(SENTINEL);
     }
+    void TearDown() override { useBaselineRenderPaths(false); }
 };
+INSTANTIATE_TEST_SUITE_P(Paths, Render, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "baseline" : "best"; });
 
 // --- colour variants -------------------------------------------------------------------------
 
@@ -30,7 +35,7 @@ struct VariantCase {
     uint32_t colour;
 };
 
-TEST_F(Render, ColourVariantsRoundToNearestWithTiesToEven) {
+TEST_P(Render, ColourVariantsRoundToNearestWithTiesToEven) {
     const VariantCase cases[] = {
         {7, 1, 0xFCFEFC},  {7, 2, 0xFCB2B0},  {7, 3, 0xB0FEB0}, {7, 4, 0xB0B2FC},  {7, 5, 0xB0B2B0},
         {7, 6, 0xFCFEB0},  {7, 7, 0xFCB2FC},  {7, 8, 0xB0FEFC}, {7, 9, 0xFCCB7E},  {7, 10, 0xFCFE7E},
@@ -44,7 +49,7 @@ TEST_F(Render, ColourVariantsRoundToNearestWithTiesToEven) {
         EXPECT_EQ(ColourVariantTable[c.variant][c.index], c.colour) << "index " << c.index << " variant " << c.variant;
 }
 
-TEST_F(Render, SheetElementZeroStaysTransparent) {
+TEST_P(Render, SheetElementZeroStaysTransparent) {
     std::vector<uint8_t> sheet = fixture::sheet();
     sheet[0] = 9;
     buildColourVariantsFrom(fixture::palette().data(), sheet.data());
@@ -60,7 +65,7 @@ struct ClipCase {
     int firstCol, lastCol, firstRow, lastRow;  // the glyph's own columns and rows expected to show
 };
 
-TEST_F(Render, GlyphIsCutAtTheClipRectangleAndTheScreenEdge) {
+TEST_P(Render, GlyphIsCutAtTheClipRectangleAndTheScreenEdge) {
     const ClipCase cases[] = {
         {"left clip", 26, 100, 30, 799, 0, 599, 4, 8, 0, 11},
         {"right clip, inclusive", 100, 100, 0, 104, 0, 599, 0, 4, 0, 11},
@@ -88,7 +93,7 @@ TEST_F(Render, GlyphIsCutAtTheClipRectangleAndTheScreenEdge) {
     }
 }
 
-TEST_F(Render, OpaqueVariantsPaintTheCellTransparentOnesOnlyTheStrokes) {
+TEST_P(Render, OpaqueVariantsPaintTheCellTransparentOnesOnlyTheStrokes) {
     const int code = 'A';  // bits 1000 0010
     drawGlyph(10, 10, (code - 32) * 9 + 1, 0, 799, 0, 599, 3);
     drawGlyph(30, 10, (code - 32) * 9 + 1, 0, 799, 0, 599, 10);
@@ -99,7 +104,7 @@ TEST_F(Render, OpaqueVariantsPaintTheCellTransparentOnesOnlyTheStrokes) {
     EXPECT_EQ(pixel(30 + 4, 15), ColourVariantTable[10][1 + 5 % 7]);
 }
 
-TEST_F(Render, SheetColumnsOutsideTheSheetReadAsBackground) {
+TEST_P(Render, SheetColumnsOutsideTheSheetReadAsBackground) {
     drawGlyph(10, 10, 2044, 0, 799, 0, 599, 1);  // columns 2044..2052: the last four exist
     drawGlyph(40, 10, -4, 0, 799, 0, 599, 1);    // columns -4..4
     for (int col = 0; col < 9; ++col) {
@@ -110,20 +115,20 @@ TEST_F(Render, SheetColumnsOutsideTheSheetReadAsBackground) {
 
 // --- drawGlyphText ---------------------------------------------------------------------------
 
-TEST_F(Render, TextKeepsItsPitchOverCodesBelow32) {
+TEST_P(Render, TextKeepsItsPitchOverCodesBelow32) {
     drawGlyphText(100, 50, std::string("AB\x07" "C\x1F" "D", 6), 0, 799, 0, 599, 1);
     EXPECT_EQ(fixture::readText(100, 50, 6, 9), "AB.C.D");
     for (int row = 50; row < 62; ++row)
         for (int col = 118; col < 127; ++col) ASSERT_EQ(pixel(col, row), SENTINEL) << "the gap is left untouched";
 }
 
-TEST_F(Render, Code255DrawsTheBlankCellAtTheSheetsEnd) {
+TEST_P(Render, Code255DrawsTheBlankCellAtTheSheetsEnd) {
     drawGlyphText(100, 50, "\xFF", 0, 799, 0, 599, 1);
     for (int row = 50; row < 62; ++row)
         for (int col = 100; col < 109; ++col) ASSERT_EQ(pixel(col, row), 0u);
 }
 
-TEST_F(Render, StatusHeadingClipShows24WholeCharactersAnd5Columns) {
+TEST_P(Render, StatusHeadingClipShows24WholeCharactersAnd5Columns) {
     const std::string text(30, 'K');
     drawGlyphText(282, 40, text, 282, 502, 40, 55, 10);
     EXPECT_EQ(fixture::readText(282, 40, 24, 9), std::string(24, 'K'));
@@ -146,7 +151,7 @@ uint32_t blendReference(uint32_t dst, int alpha, int red, int green, int blue) {
     return out;
 }
 
-TEST_F(Render, BlendTruncatesEachChannel) {
+TEST_P(Render, BlendTruncatesEachChannel) {
     struct Case {
         uint32_t dst;
         int alpha;
@@ -166,7 +171,7 @@ TEST_F(Render, BlendTruncatesEachChannel) {
     }
 }
 
-TEST_F(Render, BlendMatchesThePerChannelFormulaEverywhere) {
+TEST_P(Render, BlendMatchesThePerChannelFormulaEverywhere) {
     // Every alpha 0..256 over a spread of destination and source values, on one row.
     const int values[] = {0, 1, 2, 127, 128, 129, 200, 254, 255};
     for (int alpha = 0; alpha <= 256; ++alpha)
@@ -185,7 +190,7 @@ TEST_F(Render, BlendMatchesThePerChannelFormulaEverywhere) {
         }
 }
 
-TEST_F(Render, BlendCoversInclusiveRectanglesAndStopsAtTheScreen) {
+TEST_P(Render, BlendCoversInclusiveRectanglesAndStopsAtTheScreen) {
     struct Case {
         int x, y, w, h, changed;
     };
