@@ -28,6 +28,32 @@ expected_logo() {
         }
       }'
 }
+# Every pixel of rows y..y+15: white where a glyph of the text, centred, has a set pixel (palette
+# colour not 0), black elsewhere. Characters 32..95 only.
+expected_line() {
+  local text=$1 y=$2
+  od -An -v -tu1 -w1024 "$ASSETS/intro-font.raw" |
+    awk -v text="$text" -v y="$y" -v pal="$(od -An -v -tu1 "$ASSETS/intro-font.pal")" '
+      BEGIN {
+        split(pal, P)
+        chars = " !\"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+        n = length(text); x0 = (800 - 16 * n) / 2
+      }
+      {
+        r = NR - 1
+        for (x = 0; x < 800; x++) {
+          colour = "000000"
+          k = int((x - x0) / 16)
+          if (x >= x0 && k < n) {
+            g = index(chars, substr(text, k + 1, 1)) - 1
+            i = $(g * 16 + (x - x0) % 16 + 1)
+            if (P[3 * i + 1] + P[3 * i + 2] + P[3 * i + 3] > 0) colour = "FFFFFF"
+          }
+          print x, y + r, colour
+        }
+      }'
+}
+
 expected_logo 0 >"$E2E_TMP/logo0.txt"
 expected_logo 1 >"$E2E_TMP/logo1.txt"
 [[ $(wc -l <"$E2E_TMP/logo0.txt") == 45565 ]] || e2e_fail "cannot read the logo image in $ASSETS"
@@ -72,13 +98,16 @@ bad=$(awk '
   END { print bad + 0 }' "$E2E_TMP/bands.txt")
 [[ "$bad" == 0 ]] || e2e_fail "$bad band pixels have the wrong colour"
 
-# Lines 2 and 5: white on black, inside the screen's middle.
-region "$E2E_TMP/bands.png" 0 370 800 16 >"$E2E_TMP/line2.txt"
-region "$E2E_TMP/bands.png" 0 524 800 16 >"$E2E_TMP/line5.txt"
-for line in line2 line5; do
-  white=$(grep -c ' FFFFFF$' "$E2E_TMP/$line.txt")
-  other=$(grep -vcE ' (FFFFFF|000000)$' "$E2E_TMP/$line.txt")
-  (( white > 500 && other == 0 )) || e2e_fail "$line: $white white and $other other pixels"
+# Lines 2 and 5 (rows 370..385 and 524..539), pixel for pixel: the issue's lines in the issue's font.
+for n in 2 5; do
+  y=$([[ $n == 2 ]] && echo 370 || echo 524)
+  text=$(sed -n "${n}p" "$ASSETS/../intro-normal.txt" | tr a-z A-Z)
+  expected_line "$text" "$y" >"$E2E_TMP/line$n-want.txt"
+  region "$E2E_TMP/bands.png" 0 "$y" 800 16 >"$E2E_TMP/line$n.txt"
+  bad=$(awk 'NR == FNR { want[$1 " " $2] = $3; next } { if (want[$1 " " $2] != $3) bad++ } END { print bad + 0 }' \
+          "$E2E_TMP/line$n-want.txt" "$E2E_TMP/line$n.txt")
+  white=$(grep -c ' FFFFFF$' "$E2E_TMP/line$n.txt")
+  (( bad == 0 && white > 500 )) || e2e_fail "line $n (\"$text\"): $bad pixels differ from the font, $white white"
 done
 
 # The logo, variant 0.
