@@ -107,13 +107,39 @@ inline std::string readText(int x, int y, int count, int pitch) {
     return text;
 }
 
+// The PageStore and LineColourTable columns as they were before setPage replaced them.
+struct SavedColumn {
+    int page;
+    std::vector<std::string> lines;
+    std::vector<int32_t> colours;
+};
+inline std::vector<SavedColumn>& savedColumns() {
+    static std::vector<SavedColumn> saved;
+    return saved;
+}
+
+// Puts back every column that setPage replaced, so that later tests see the pages.
+inline void restorePages() {
+    auto& saved = savedColumns();
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        for (int l = 0; l < PAGE_STORE_LINES; ++l) {
+            PageStore[l][it->page] = it->lines[l];
+            LineColourTable[l][it->page] = it->colours[l];
+        }
+    saved.clear();
+}
+
 // Replaces page p's column of the PageStore: the lines from line 1, then the end tag. Every line
 // gets the given colour variant, as page preprocessing would give it.
 inline void setPage(int page, const std::vector<std::string>& lines, int variant = 1) {
+    SavedColumn column{page, {}, {}};
     for (int l = 0; l < PAGE_STORE_LINES; ++l) {
+        column.lines.push_back(PageStore[l][page]);
+        column.colours.push_back(LineColourTable[l][page]);
         PageStore[l][page].clear();
         LineColourTable[l][page] = 0;
     }
+    savedColumns().push_back(std::move(column));
     for (size_t i = 0; i < lines.size(); ++i) {
         PageStore[i + 1][page] = lines[i];
         LineColourTable[i + 1][page] = variant;
@@ -189,7 +215,11 @@ protected:
         resetReaderState();
         fakeClearPlayerCalls();
     }
-    void TearDown() override { resetReaderState(); }
+    void TearDown() override {
+        restorePages();
+        resetReaderState();
+        useBaselineRenderPaths(false);
+    }
 
     // Shows page p (already in the PageStore) as if it had been chosen: loaded, scroll at 1, 1.
     static void showPage(int page) {

@@ -19,6 +19,7 @@ class StatusPanel : public fixture::ReaderTest {
 protected:
     void SetUp() override {
         fixture::ReaderTest::SetUp();
+        savedTune = TuneTable[2];
         TuneTable[2].title = "Fixture Tune";
         TuneTable[2].composer = "Nobody";
         currentTune = 2;
@@ -26,6 +27,12 @@ protected:
         fakeSetTimeOfDay({7, 5, 9});
         fixture::fillScreen(SENTINEL);
     }
+    void TearDown() override {
+        TuneTable[2] = savedTune;
+        IssueHeading = "KORVANE 27";
+        fixture::ReaderTest::TearDown();
+    }
+    TuneEntry savedTune;
     // The text of one panel line, variant checked on its first cell.
     static std::string line(int x, int y, int count, int variant) {
         int v = 0;
