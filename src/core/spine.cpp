@@ -45,7 +45,7 @@ bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
     bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
     if (escapePressed || quitRequested != 0) return false;
-    colourPhase += 14;
+    colourPhase = static_cast<int>(static_cast<unsigned>(colourPhase) + 14u);  // wraps after months, never overflows
     drawBackground();
     drawScrollThumb();
     pollReaderKeys();

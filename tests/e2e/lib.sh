@@ -159,8 +159,11 @@ e2e_wait_pixel() { e2e_wait_until "${4:-10}" e2e_pixel_is "$1" "$2" "$3"; }
 E2E_SCALE=1
 E2E_ORIGIN_X=0
 E2E_ORIGIN_Y=0
-e2e_screen_x() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$E2E_ORIGIN_X" 'BEGIN { printf "%d\n", o + (f + 0.5) * s }'; }
-e2e_screen_y() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$E2E_ORIGIN_Y" 'BEGIN { printf "%d\n", o + (f + 0.5) * s }'; }
+# The platform maps a screen pixel to frame pixel floor((screen - origin) / scale): the first screen
+# pixel at or right of the frame pixel's left edge is one that maps back to it.
+e2e_screen_at() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$2" 'BEGIN { p = f * s; c = int(p); if (c < p - 1e-9) c++; print o + c }'; }
+e2e_screen_x() { e2e_screen_at "$1" "$E2E_ORIGIN_X"; }
+e2e_screen_y() { e2e_screen_at "$1" "$E2E_ORIGIN_Y"; }
 # Colour of frame pixel (x, y) on the screen, wherever the frame is shown.
 e2e_frame_pixel() { e2e_pixel "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" "${3:-}"; }
 

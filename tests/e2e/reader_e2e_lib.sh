@@ -30,12 +30,7 @@ reader_reference() {
   mv "$READER_REF/$name/frame-00150.png" "$READER_REF/$name.png"
 }
 
-# The screen pixel that the program maps back to frame pixel f (the platform takes the floor of
-# (screen - origin) / scale).
-reader_screen() {
-  awk -v f="$1" -v s="$E2E_SCALE" -v o="$2" 'BEGIN { p = f * s; c = int(p); if (c < p - 1e-9) c++; print o + c }'
-}
-reader_move() { xdotool mousemove "$(reader_screen "$1" "$E2E_ORIGIN_X")" "$(reader_screen "$2" "$E2E_ORIGIN_Y")"; }
+reader_move() { e2e_move "$1" "$2"; }
 reader_park() { reader_move $PARK_X $PARK_Y; }
 
 # A click on frame pixel (x, y), then the pointer back to its rest.
