@@ -25,24 +25,35 @@ const RatioTarget kRatios[] = {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the median is the figure; a single run stands for itself.
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times_[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
         for (const RatioTarget& r : kRatios) {
-            auto a = times_.find(r.benchmark);
-            auto b = times_.find(r.baseline);
-            if (a == times_.end() || b == times_.end() || b->second <= 0) continue;
-            double ratio = a->second / b->second;
+            double a = timeOf(r.benchmark), b = timeOf(r.baseline);
+            if (a <= 0 || b <= 0) continue;
+            double ratio = a / b;
             std::printf("ratio %s / %s = %.2f (target at most %.1f)%s\n", r.benchmark, r.baseline, ratio, r.target,
                         ratio <= r.target ? "" : "  ** over target **");
         }
     }
 
 private:
+    double timeOf(const std::string& name) const {
+        auto median = medians_.find(name);
+        if (median != medians_.end()) return median->second;
+        auto single = times_.find(name);
+        return single != times_.end() ? single->second : 0.0;
+    }
     std::map<std::string, double> times_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace

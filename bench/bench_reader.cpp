@@ -67,20 +67,6 @@ void setUpFrame() {
     tickerX = 3;
 }
 
-// One pass of the reader loop without presenting: the same operations in the same order.
-void composeReaderFrame() {
-    colourPhase += 14;
-    drawBackground();
-    drawScrollThumb();
-    pollReaderKeys();
-    drawPage(scrollLine);
-    if (transitionState > 0) drawTransition();
-    drawHighlights();
-    drawTicker();
-    drawStatusPanel();
-    updateMenu();
-}
-
 void BM_ReaderFrame(benchmark::State& state) {
     setUpReader();
     for (auto _ : state) {

@@ -41,10 +41,7 @@ void handOver() {
     startTune(currentTune);
 }
 
-bool readerFrame() {
-    // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
-    if (escapePressed || quitRequested != 0) return false;
+void composeReaderFrame() {
     colourPhase = static_cast<int>(static_cast<unsigned>(colourPhase) + 14u);  // wraps after months, never overflows
     drawBackground();
     drawScrollThumb();
@@ -55,6 +52,13 @@ bool readerFrame() {
     drawTicker();
     drawStatusPanel();
     updateMenu();
+}
+
+bool readerFrame() {
+    // Both exits are tested before anything is drawn; Escape counts only as a new press.
+    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
+    if (escapePressed || quitRequested != 0) return false;
+    composeReaderFrame();
     presentFrame(Framebuffer);
     pauseMilliseconds(READER_FRAME_SLEEP_MS);
     return true;

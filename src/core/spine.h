@@ -12,6 +12,8 @@ constexpr int WHEEL_SETUP_PAUSE_MS = 5;
 bool startUp();     // everything before the intro; false when the display cannot be opened
 bool openScreen();  // false when the display cannot be opened
 void handOver();    // after the intro: 50 ms, then tune 1
+// The reader's frame from the background up to the pointer, bottom to top, without presenting.
+void composeReaderFrame();
 bool readerFrame(); // one pass of the reader loop; false when Escape or the exit tab ends it
 [[noreturn]] void runReader();
 [[noreturn]] void runProgram();
