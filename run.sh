@@ -5,4 +5,8 @@ cd "$(dirname "$0")"
 scripts/install-packages.sh scripts/packages.txt
 scripts/configure.sh
 cmake --build build --target korvane -j "$(nproc)"
-exec build/korvane
+status=0
+build/korvane || status=$?
+# The program itself says nothing when it finds no display; the script does.
+[[ $status -eq 255 ]] && echo "run.sh: KORVANE found no display to open (is DISPLAY set?)" >&2
+exit "$status"
