@@ -48,6 +48,16 @@ def parse_chord(sym):
     return root, q, CHORD_TONES[q], root if bass is None else bass
 
 
+def bar_cells(bar, bars):
+    """(row, character) for every cell of bar patterns of 16 characters (spaces ignored),
+    starting at bar `bar`."""
+    for i, pat in enumerate(bars):
+        pat = pat.replace(' ', '')
+        assert len(pat) == ROWS_PER_BAR, pat
+        for r, c in enumerate(pat):
+            yield (bar + i) * ROWS_PER_BAR + r, c
+
+
 class Song:
     def __init__(self, title, channels=4):
         self.title = title
@@ -111,14 +121,11 @@ class Song:
     # --- parts --------------------------------------------------------------------------------
     def drums(self, ch, bar, bars, kit):
         """bars: list of 16-character strings; kit: char -> (instrument key, note, volume)."""
-        for i, pat in enumerate(bars):
-            pat = pat.replace(' ', '')
-            assert len(pat) == ROWS_PER_BAR, pat
-            for r, c in enumerate(pat):
-                if c == '.':
-                    continue
-                key, note, vol = kit[c]
-                self.put(ch, (bar + i) * ROWS_PER_BAR + r, note_number(note), self.ins(key), vol)
+        for row, c in bar_cells(bar, bars):
+            if c == '.':
+                continue
+            key, note, vol = kit[c]
+            self.put(ch, row, note_number(note), self.ins(key), vol)
 
     def degree_note(self, row, ch_char, octave):
         root, q, tones, bass = self.chord(row)
@@ -145,18 +152,14 @@ class Song:
         return n
 
     def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30):
-        for i, pat in enumerate(bars):
-            pat = pat.replace(' ', '')
-            assert len(pat) == ROWS_PER_BAR, pat
-            for r, c in enumerate(pat):
-                row = (bar + i) * ROWS_PER_BAR + r
-                if c == '.':
-                    continue
-                if c == '-':
-                    self.put(ch, row, NOTE_OFF)
-                    continue
-                n = self.degree_note(row, c, octave)
-                self.put(ch, row, n, self.ins(key), soft if c.islower() else vol)
+        for row, c in bar_cells(bar, bars):
+            if c == '.':
+                continue
+            if c == '-':
+                self.put(ch, row, NOTE_OFF)
+                continue
+            n = self.degree_note(row, c, octave)
+            self.put(ch, row, n, self.ins(key), soft if c.islower() else vol)
 
     def chord_hits(self, ch, bar, bars, keys, octave=4, vol=40, soft=24, hold=False):
         """Chord-sample hits: keys maps quality -> instrument key (root played as the note).
@@ -165,50 +168,42 @@ class Song:
         swells once per chord and sustains.
         """
         held = None
-        for i, pat in enumerate(bars):
-            pat = pat.replace(' ', '')
-            assert len(pat) == ROWS_PER_BAR, pat
-            for r, c in enumerate(pat):
-                row = (bar + i) * ROWS_PER_BAR + r
-                if c == '.':
-                    continue
-                if c == '-':
-                    self.put(ch, row, NOTE_OFF)
-                    held = None
-                    continue
-                if hold and self.chord_at[row] == held:
-                    continue
-                held = self.chord_at[row]
-                root, q, tones, b = self.chord(row)
-                self.put(ch, row, 12 * octave + 1 + root, self.ins(keys[q]),
-                         vol if c == 'X' else soft)
+        for row, c in bar_cells(bar, bars):
+            if c == '.':
+                continue
+            if c == '-':
+                self.put(ch, row, NOTE_OFF)
+                held = None
+                continue
+            if hold and self.chord_at[row] == held:
+                continue
+            held = self.chord_at[row]
+            root, q, tones, b = self.chord(row)
+            self.put(ch, row, 12 * octave + 1 + root, self.ins(keys[q]),
+                     vol if c == 'X' else soft)
 
     def arp(self, ch, bar, bars, key, octave=4, vol=36, soft=24):
         """Arpeggiated chords on one instrument: 0xy on every row the chord is held."""
         held = None
-        for i, pat in enumerate(bars):
-            pat = pat.replace(' ', '')
-            assert len(pat) == ROWS_PER_BAR, pat
-            for r, c in enumerate(pat):
-                row = (bar + i) * ROWS_PER_BAR + r
-                if c == '-':
-                    self.put(ch, row, NOTE_OFF)
-                    held = None
-                    continue
-                root, q, tones, b = self.chord(row)
-                x, y = (tones[1] - tones[0]), (tones[2] - tones[0])
-                if c in 'Xx':
+        for row, c in bar_cells(bar, bars):
+            if c == '-':
+                self.put(ch, row, NOTE_OFF)
+                held = None
+                continue
+            root, q, tones, b = self.chord(row)
+            x, y = (tones[1] - tones[0]), (tones[2] - tones[0])
+            if c in 'Xx':
+                held = root
+                self.put(ch, row, 12 * octave + 1 + root, self.ins(key),
+                         vol if c == 'X' else soft, 0x0, x * 16 + y)
+            elif held is not None:
+                if root != held:
+                    # chord changed under a held note: retrigger on the new root
                     held = root
-                    self.put(ch, row, 12 * octave + 1 + root, self.ins(key),
-                             vol if c == 'X' else soft, 0x0, x * 16 + y)
-                elif held is not None:
-                    if root != held:
-                        # chord changed under a held note: retrigger on the new root
-                        held = root
-                        self.put(ch, row, 12 * octave + 1 + root, self.ins(key), None,
-                                 0x0, x * 16 + y)
-                    else:
-                        self.fx(ch, row, 0x0, x * 16 + y)
+                    self.put(ch, row, 12 * octave + 1 + root, self.ins(key), None,
+                             0x0, x * 16 + y)
+                else:
+                    self.fx(ch, row, 0x0, x * 16 + y)
 
     def melody(self, ch, bar, text, key, vol=44, echo=True, vib=None, glide=0x18,
                echo_vol=0.4):
