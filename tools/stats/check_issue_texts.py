@@ -20,6 +20,7 @@ sys.path.insert(0, HERE)
 import make_pages  # noqa: E402
 
 ISSUE_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(make_pages.ROOT, "issue")
+make_pages.use_issue(ISSUE_DIR)
 
 COLOUR_TAGS = {"<WHITE>", "<RED>", "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>", "<CYAN>"}
 BAR_TAGS = {"<H%d>" % n for n in range(1, 14)}

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Writes KORVANE's statistics pages from the release archive.
 
-    /usr/bin/python3 tools/stats/make_pages.py
+    /usr/bin/python3 tools/stats/make_pages.py [issue-folder]
 
-Reads tools/stats/releases.csv and the hand-written templates in tools/stats/templates/
-(pages 1, 4, 8, 11, 12 and 13, whose {{name}} fields are filled from the data) and
-writes all thirteen pages to issue/pages/ with their common header. Every page is padded to the line of its end tag; a page that does not fit,
+Reads the issue folder's release archive (sources/stats/releases.csv) and hand-written
+templates (sources/stats/templates/: pages 1, 4, 8, 11, 12 and 13, whose {{name}} fields are
+filled from the data) and writes all thirteen pages to its pages/ with their common header
+(the issue folder is issue/ unless named). Every page is padded to the line of its end tag; a page that does not fit,
 a template naming the wrong group, or a chart whose totals do not agree with the archive
 stops the run with a message and writes nothing.
 """
@@ -19,9 +20,18 @@ import korvane_art as art
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-PAGES_DIR = os.path.join(ROOT, "issue", "pages")
-DATA = os.path.join(HERE, "releases.csv")
-TEMPLATES = os.path.join(HERE, "templates")
+
+
+def use_issue(folder):
+    """Points the generator at an issue folder: its archive, its templates, its pages."""
+    global ISSUE_DIR, PAGES_DIR, DATA, TEMPLATES
+    ISSUE_DIR = os.path.abspath(folder)
+    PAGES_DIR = os.path.join(ISSUE_DIR, "pages")
+    DATA = os.path.join(ISSUE_DIR, "sources", "stats", "releases.csv")
+    TEMPLATES = os.path.join(ISSUE_DIR, "sources", "stats", "templates")
+
+
+use_issue(os.path.join(ROOT, "issue"))
 
 ISSUE = 27
 MONTH = "2026-12"
@@ -64,7 +74,8 @@ def check(cond, message):
 Row = collections.namedtuple("Row", "date month group platform kind status reason count title")
 
 
-def load(path=DATA):
+def load(path=None):
+    path = path or DATA
     rows = []
     with open(path, encoding="utf-8") as f:
         lines = [l for l in f if not l.startswith("#")]
@@ -770,9 +781,10 @@ CHART_ROWS = {
 }
 
 
-def verify_written(pages, path=DATA):
+def verify_written(pages, path=None):
     """Reads the charts back out of the written pages of the monthly, yearly and alltime
     charts and compares every row, the order and the totals with a fresh count."""
+    path = path or DATA
     for page, (prefix, pattern) in CHART_ROWS.items():
         counted = recount(path, prefix)
         rows = [re.match(pattern, l) for l in pages[page]]
@@ -824,6 +836,8 @@ def build():
 
 
 def main():
+    if len(sys.argv) > 1:
+        use_issue(sys.argv[1])
     try:
         pages = build()
     except Fail as e:

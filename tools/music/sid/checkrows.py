@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Counts the rows of every pattern and order list in songs.a.
+"""Counts the rows of every pattern and order list in an issue's songs.a.
 
 The three voices of a song run independently, so they only stay together when
 every voice's order list adds up to the same number of rows, before the loop
@@ -84,4 +84,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else 'songs.a'))
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else '../../../issue/sources/music/sid/songs.a'))

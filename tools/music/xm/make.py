@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Builds the four tune modules into issue/assets/ and checks them.
+"""Builds an issue's four tune modules into its assets/ and checks them.
 
-    /usr/bin/python3 tools/music/xm/make.py            # modules + renders + stats + spectrograms
-    /usr/bin/python3 tools/music/xm/make.py --no-check # modules only
+    /usr/bin/python3 tools/music/xm/make.py [issue-folder]            # modules + renders + stats + spectrograms
+    /usr/bin/python3 tools/music/xm/make.py [issue-folder] --no-check # modules only
+
+The compositions are the issue folder's sources/music/xm/tune1.py .. tune4.py (the folder is
+issue/ unless named); they write with this folder's instruments and composition language.
 
 The check renders each module once through to its loop with the xmp player, writes
 out/tuneN.stats.txt (sox statistics of the whole pass), out/tuneN.png (spectrogram of 30 s
@@ -11,6 +14,7 @@ instrument of every tune) and out/harmony.txt (notes outside the key, notes on a
 with their chord).
 """
 
+import importlib.util
 import os
 import subprocess
 import sys
@@ -18,30 +22,38 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
-ASSETS = os.path.join(ROOT, 'issue', 'assets')
 OUT = os.path.join(HERE, 'out')
 
 import harmony        # noqa: E402
 import pitch          # noqa: E402
-import tune1          # noqa: E402
-import tune2          # noqa: E402
-import tune3          # noqa: E402
-import tune4          # noqa: E402
 from song import Song  # noqa: E402
 from xmwriter import note_number  # noqa: E402
 
-TUNES = [tune1, tune2, tune3, tune4]
+TUNE_COUNT = 4
 # where the 30 s spectrogram starts (seconds): in the first theme of each tune
 SPECTRO_START = {1: 15.0, 2: 20.0, 3: 18.0, 4: 14.0}
 
 
-def write_modules():
+def load_tunes(issue):
+    """The issue's compositions, tune1.py .. tune4.py, as modules."""
+    tunes = []
+    for i in range(1, TUNE_COUNT + 1):
+        path = os.path.join(issue, 'sources', 'music', 'xm', f'tune{i}.py')
+        spec = importlib.util.spec_from_file_location(f'tune{i}', path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        tunes.append(module)
+    return tunes
+
+
+def write_modules(issue, tunes):
     paths = []
-    os.makedirs(ASSETS, exist_ok=True)
-    for i, t in enumerate(TUNES, 1):
+    assets = os.path.join(issue, 'assets')
+    os.makedirs(assets, exist_ok=True)
+    for i, t in enumerate(tunes, 1):
         song = t.build()
         data = song.module()
-        path = os.path.join(ASSETS, f'tune{i}.xm')
+        path = os.path.join(assets, f'tune{i}.xm')
         with open(path, 'wb') as f:
             f.write(data)
         orders, patterns = song.build()
@@ -128,6 +140,8 @@ def check(paths):
 
 
 if __name__ == '__main__':
-    p = write_modules()
+    folders = [a for a in sys.argv[1:] if not a.startswith('--')]
+    issue_dir = os.path.abspath(folders[0] if folders else os.path.join(ROOT, 'issue'))
+    p = write_modules(issue_dir, load_tunes(issue_dir))
     if '--no-check' not in sys.argv:
         check(p)

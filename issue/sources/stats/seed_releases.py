@@ -6,7 +6,7 @@ summary rows (one per month, group, platform, kind and status) for the months be
 the current one and one row per release for the current month. The editors keep
 releases.csv by hand from then on; this script refuses to overwrite it unless --force.
 
-    /usr/bin/python3 tools/stats/seed_releases.py [--force]
+    /usr/bin/python3 issue/sources/stats/seed_releases.py [--force]
 """
 import collections
 import os
