@@ -1,0 +1,253 @@
+// The page around the engine: the start card (sound may only start after a click), the canvas and
+// its crisp scaling, the animation-frame loop, the audio graph, full screen and the closing card.
+// ?test=1 runs the engine's test mode (the clock advances 1/60 s per frame) and lets a test hold
+// the loop at a frame; #page=N opens the reader on page N.
+'use strict';
+(function () {
+  const W = 800, H = 600, RATE = 44100;
+  const SID_FADE_IN = 0.1, STOP_FADE = 0.015;
+  const params = new URLSearchParams(location.search);
+  const testMode = params.get('test') === '1';
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const startCard = document.getElementById('start');
+  const closingCard = document.getElementById('closing');
+  const failedCard = document.getElementById('failed');
+  const source = document.createElement('canvas');
+  source.width = W;
+  source.height = H;
+  let screen = null, sourceContext = null, image = null, multiple = 1;
+
+  // The frame fills the window with its aspect kept. A whole multiple in device pixels is drawn
+  // nearest; any other scale draws nearest at the next whole multiple and lets the browser scale
+  // that down smoothly, so pixels stay crisp without a blurry stretch.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const outW = Math.round(window.innerWidth * dpr), outH = Math.round(window.innerHeight * dpr);
+    const scale = Math.min(outW / W, outH / H);
+    const w = Math.round(W * scale), h = Math.round(H * scale);
+    const whole = w % W === 0 && h % H === 0 && w / W === h / H;
+    multiple = whole ? w / W : Math.max(1, Math.ceil(scale));
+    if (canvas.width !== W * multiple) { canvas.width = W * multiple; canvas.height = H * multiple; }
+    canvas.style.width = (w / dpr) + 'px';
+    canvas.style.height = (h / dpr) + 'px';
+    canvas.classList.toggle('whole', whole);
+    if (screen) screen.imageSmoothingEnabled = false;
+    if (image && multiple > 1) screen.drawImage(source, 0, 0, W * multiple, H * multiple);
+    else if (image) screen.putImageData(image, 0, 0);
+  }
+  window.addEventListener('resize', layout);
+
+  function openCanvas() {
+    try {
+      screen = canvas.getContext('2d', { alpha: false });
+      sourceContext = source.getContext('2d', { alpha: false });
+    } catch (e) { screen = null; }
+    if (!screen || !sourceContext) return false;
+    image = new ImageData(W, H);
+    layout();
+    return true;
+  }
+
+  function present(rgba) {
+    image.data.set(rgba);
+    if (multiple === 1) {
+      screen.putImageData(image, 0, 0);
+    } else {
+      sourceContext.putImageData(image, 0, 0);
+      screen.drawImage(source, 0, 0, W * multiple, H * multiple);
+    }
+    return true;
+  }
+
+  // --- Sound -----------------------------------------------------------------------------------
+  // One context for the page's life: made at load (suspended until the click), kept for "read
+  // again". The module mix comes from the engine through a script processor; the SID loop plays
+  // from a decoded buffer. Both go through one gain into an analyser the tests read.
+  let audio = null, master = null, analyser = null, engine = null;
+  let sidManifest = null, sidBuffer = null, sidSource = null, sidGain = null, sidWanted = false;
+  try {
+    audio = new AudioContext({ sampleRate: RATE, latencyHint: 'interactive' });
+    master = audio.createGain();
+    analyser = audio.createAnalyser();
+    analyser.fftSize = 2048;
+    master.connect(analyser);
+    analyser.connect(audio.destination);
+    const processor = audio.createScriptProcessor(2048, 0, 2);
+    processor.onaudioprocess = (event) => {
+      const left = event.outputBuffer.getChannelData(0), right = event.outputBuffer.getChannelData(1);
+      const n = left.length;
+      if (!engine) { left.fill(0); right.fill(0); return; }
+      const at = engine._korvaneAudioRender(n) >> 1;
+      const samples = engine.HEAP16;
+      for (let i = 0; i < n; ++i) {
+        left[i] = samples[at + 2 * i] / 32768;
+        right[i] = samples[at + 2 * i + 1] / 32768;
+      }
+    };
+    processor.connect(master);
+    fetch('audio/intro-sid.json').then((r) => r.json()).then((manifest) => {
+      sidManifest = manifest;
+      return fetch('audio/' + manifest.file);
+    }).then((r) => r.arrayBuffer()).then((bytes) => audio.decodeAudioData(bytes)).then((buffer) => {
+      sidBuffer = buffer;
+      if (sidWanted) startSid();
+    }).catch(() => { sidBuffer = null; });
+  } catch (e) { audio = null; }
+
+  function startSid() {
+    if (!audio || !sidBuffer || sidSource) return;
+    sidGain = audio.createGain();
+    sidGain.connect(master);
+    sidSource = audio.createBufferSource();
+    sidSource.buffer = sidBuffer;
+    sidSource.loop = true;
+    sidSource.loopStart = sidManifest.loopStart / sidManifest.rate;
+    sidSource.loopEnd = sidManifest.loopEnd / sidManifest.rate;
+    sidSource.connect(sidGain);
+    const now = audio.currentTime;
+    sidGain.gain.setValueAtTime(0, now);
+    sidGain.gain.linearRampToValueAtTime(1, now + SID_FADE_IN);
+    sidSource.start(now);
+  }
+
+  const sid = {
+    prepared: false,
+    prepare(size, hash, selector) {
+      // The build rendered one tune; any other image stays silent, as an unplayable one would.
+      this.prepared = !!sidManifest && sidManifest.size === size && sidManifest.hash === hash &&
+        sidManifest.selector === selector;
+      return this.prepared;
+    },
+    resume() { if (this.prepared) { sidWanted = true; startSid(); } },
+    stop() {
+      sidWanted = false;
+      this.prepared = false;
+      if (!sidSource) return;
+      const now = audio.currentTime;
+      sidGain.gain.cancelScheduledValues(now);
+      sidGain.gain.setValueAtTime(sidGain.gain.value, now);
+      sidGain.gain.linearRampToValueAtTime(0, now + STOP_FADE);
+      sidSource.stop(now + STOP_FADE);
+      sidSource = null;
+    },
+  };
+
+  // --- The engine ------------------------------------------------------------------------------
+  let compiled = null;  // the compiled WebAssembly, kept so that "read again" starts at once
+  function makeEngine() {
+    return createKorvane({
+      korvaneCanvas: canvas,
+      korvaneOpenCanvas: openCanvas,
+      korvanePresent: present,
+      korvaneShowPointer: (visible) => stage.classList.toggle('running', !visible),
+      korvaneEnd: () => finish(),
+      korvaneSid: sid,
+      instantiateWasm(imports, done) {
+        const made = compiled ? Promise.resolve(compiled)
+          : WebAssembly.compileStreaming(fetch('korvane-engine.wasm'));
+        made.then((module) => { compiled = module; return WebAssembly.instantiate(module, imports); })
+          .then((instance) => done(instance, compiled));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    });
+  }
+  let pending = makeEngine();
+
+  const test = { frames: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0 };
+  let running = false, starting = false;
+
+  function deepLinkPage() {
+    const m = /^#page=(\d+)$/.exec(location.hash);
+    return m ? parseInt(m[1], 10) : 0;
+  }
+
+  function tick() {
+    if (!running) return;
+    if (!(test.holdAt && test.frames >= test.holdAt)) {
+      const goesOn = engine._korvaneFrame();
+      test.frames += 1;
+      if (test.frames === 1) test.firstFrameAt = performance.now();
+      if (!goesOn) { finish(); return; }
+    }
+    requestAnimationFrame(tick);
+  }
+
+  function fail(text) {
+    if (text) document.getElementById('failure').textContent = text;
+    startCard.hidden = true;
+    failedCard.hidden = false;
+  }
+
+  function start() {
+    if (running || starting) return;
+    starting = true;
+    test.clickAt = performance.now();
+    if (audio) audio.resume();
+    pending.then((instance) => {
+      engine = instance;
+      if (!engine._korvaneStart(testMode ? 1 : 0, deepLinkPage())) { engine = null; fail(); return; }
+      startCard.hidden = true;
+      closingCard.hidden = true;
+      starting = false;
+      running = true;
+      test.frames = 0;
+      requestAnimationFrame(tick);
+    }, () => { starting = false; fail('The engine could not be loaded in this browser.'); });
+  }
+
+  // The program has ended (Escape or the exit tab): the closing card, and a fresh engine ready.
+  function finish() {
+    running = false;
+    stage.classList.remove('running');
+    sid.stop();
+    closingCard.hidden = false;
+    pending = makeEngine();
+    document.getElementById('again').focus();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  if (typeof WebAssembly !== 'object') fail('This browser runs no WebAssembly, so the issue cannot be shown here.');
+  startCard.addEventListener('click', (e) => { if (e.target.tagName !== 'A') start(); });
+  document.getElementById('fullscreen').addEventListener('click', (e) => {
+    e.stopPropagation();
+    toggleFullScreen();
+    start();
+  });
+  document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); start(); });
+  window.addEventListener('keydown', (e) => {
+    if (e.code === 'KeyF' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.repeat) toggleFullScreen();
+    const onCard = !startCard.hidden || !closingCard.hidden;
+    if (onCard && (e.code === 'Enter' || e.code === 'Space' || e.code === 'KeyF')) { e.preventDefault(); start(); }
+  });
+
+  // What the tests read and steer.
+  window.korvaneTest = {
+    testMode,
+    state: () => ({ frames: test.frames, running, phase: engine ? engine._korvanePhase() : 0,
+      closing: !closingCard.hidden, failed: !failedCard.hidden, firstFrameMs: test.firstFrameAt - test.clickAt,
+      audio: audio ? audio.state : 'none', sidReady: !!sidBuffer }),
+    holdAt(frame) { test.holdAt = frame; },
+    level() {
+      if (!analyser) return 0;
+      const data = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(data);
+      let sum = 0;
+      for (const v of data) sum += v * v;
+      return Math.sqrt(sum / data.length);
+    },
+    frame() { return Array.from(new Uint32Array(image.data.buffer.slice(0))); },
+    captureModule(frames) { pending.then((e) => e._korvaneCaptureModule(frames)); if (engine) engine._korvaneCaptureModule(frames); },
+    captured() {
+      if (!engine) return [];
+      const at = engine._korvaneCapturedSamples() >> 1, n = engine._korvaneCapturedCount();
+      return Array.from(engine.HEAP16.subarray(at, at + n));
+    },
+  };
+})();

@@ -1,0 +1,76 @@
+// The browser's entry point. A desktop program runs its loops to the end; a page must hand control
+// back after every frame, so the page's animation frames call korvaneFrame, which takes the same
+// steps in the same order: start-up, the intro frame by frame, the hand-over, the reader frame by
+// frame. The page starts it from its start card (korvaneStart) and shows the closing card when a
+// frame step says the program has ended.
+#include <emscripten.h>
+
+#include "core/spine.h"
+#include "content/content.h"
+#include "intro/intro.h"
+#include "platform/players.h"
+#include "platform/web/web_platform.h"
+#include "reader/menu.h"
+#include "reader/page_view.h"
+
+namespace {
+
+enum class Phase { NotStarted, Intro, Reader, Ended };
+Phase phase = Phase::NotStarted;
+
+}  // namespace
+
+extern "C" {
+
+// 1 once the program is up; 0 when no display can be had. A link to a page (1..13) opens the
+// reader on it without the intro; 0 starts from the intro.
+EMSCRIPTEN_KEEPALIVE int korvaneStart(int testMode, int linkedPage) {
+    if (phase != Phase::NotStarted) return 0;
+    webSetTestMode(testMode != 0);
+    bool linked = linkedPage >= 1 && linkedPage <= PAGE_COUNT;
+    if (linked) currentPage = displayedPage = linkedPage;
+    if (!startUp()) {
+        phase = Phase::Ended;
+        return 0;
+    }
+    if (linked) {
+        handOver();
+        phase = Phase::Reader;
+        return 1;
+    }
+    beginIntro();
+    phase = Phase::Intro;
+    return 1;
+}
+
+// One animation frame: 1 while the program runs, 0 once it has ended (Escape or the exit tab in
+// the reader), after which the page shows its closing card.
+EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
+    switch (phase) {
+    case Phase::Intro:
+        if (!introFrame()) {
+            endIntro();
+            handOver();
+            phase = Phase::Reader;
+        }
+        return 1;
+    case Phase::Reader: {
+        webSetInsideFrameStep(true);
+        bool goesOn = readerFrame();
+        webSetInsideFrameStep(false);
+        if (goesOn) return 1;
+        // The desktop program ends here and its outputs close; the page stops what plays.
+        playModule(nullptr, 0, 0);
+        stopSidTune();
+        phase = Phase::Ended;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// 0 before the start, 1 in the intro, 2 in the reader, 3 after the end.
+EMSCRIPTEN_KEEPALIVE int korvanePhase() { return static_cast<int>(phase); }
+
+}  // extern "C"

@@ -1,0 +1,193 @@
+// The platform layer in the browser: the frame goes to a canvas through ImageData, input comes
+// from the page's keyboard, mouse and wheel events through InputState, the clock is the page's
+// monotonic time. The page's script (korvane.js) owns the canvas, its scaling and the cards; this
+// file talks to it through the functions it puts on the module.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/input_state.h"
+#include "platform/platform.h"
+#include "platform/web/web_platform.h"
+
+namespace {
+
+InputState input;
+bool downKeys[256] = {};
+bool testMode = false;
+double testClock = 0.0;
+bool insideFrameStep = false;
+double wheelRemainder = 0.0;
+uint32_t rgbaFrame[DISPLAY_WIDTH * DISPLAY_HEIGHT];
+
+constexpr double TEST_FRAME_SECONDS = 1.0 / 60.0;
+constexpr double WHEEL_PIXELS_PER_NOTCH = 100.0;  // what a browser reports for one notch
+constexpr double WHEEL_LINES_PER_NOTCH = 3.0;
+
+int virtualKeyOf(const char* code) {
+    struct Named {
+        const char* code;
+        int vk;
+    };
+    static const Named kNames[] = {{"Escape", VK_ESCAPE}, {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
+                                   {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {"PageUp", 33},
+                                   {"PageDown", 34},        {"End", 35},         {"Home", 36},
+                                   {"Tab", 9},              {"ShiftLeft", 16},   {"ShiftRight", 16}};
+    for (const Named& n : kNames)
+        if (std::strcmp(code, n.code) == 0) return n.vk;
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0) return code[3];
+    if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == 0) return code[5];
+    return -1;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    int vk = virtualKeyOf(e->code);
+    if (vk < 0 || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    downKeys[vk] = down;
+    input.push({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, vk, 0, down && e->repeat});
+    return EM_TRUE;  // arrows, Tab and the page keys do not scroll or move the focus
+}
+
+// Page coordinates to frame pixels, clamped to the frame in the black bars (the same floor rule as
+// the desktop's).
+EM_JS(void, korvaneCanvasBox, (double* box), {
+    const r = Module.korvaneCanvas.getBoundingClientRect();
+    HEAPF64[box >> 3] = r.left;
+    HEAPF64[(box >> 3) + 1] = r.top;
+    HEAPF64[(box >> 3) + 2] = r.width;
+    HEAPF64[(box >> 3) + 3] = r.height;
+});
+
+void frameCoordinates(double px, double py, int* fx, int* fy) {
+    double box[4];
+    korvaneCanvasBox(box);
+    double x = box[2] > 0 ? std::floor((px - box[0]) * DISPLAY_WIDTH / box[2]) : px;
+    double y = box[3] > 0 ? std::floor((py - box[1]) * DISPLAY_HEIGHT / box[3]) : py;
+    *fx = static_cast<int>(std::clamp(x, 0.0, DISPLAY_WIDTH - 1.0));
+    *fy = static_cast<int>(std::clamp(y, 0.0, DISPLAY_HEIGHT - 1.0));
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    int x = 0, y = 0;
+    frameCoordinates(e->clientX, e->clientY, &x, &y);
+    input.push({InputEvent::Kind::MouseMove, x, y});
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button == 0)
+        input.push({type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp});
+    return EM_FALSE;
+}
+
+// Notches, as the desktop counts them: positive away from the reader (scrolls up). Pixel and line
+// deltas are gathered until they make a whole notch.
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
+    double notches = -e->deltaY;
+    if (e->deltaMode == DOM_DELTA_PIXEL) notches /= WHEEL_PIXELS_PER_NOTCH;
+    else if (e->deltaMode == DOM_DELTA_LINE) notches /= WHEEL_LINES_PER_NOTCH;
+    if (e->deltaY == 0.0) return EM_TRUE;  // a purely horizontal scroll is no wheel step
+    wheelRemainder += notches;
+    int whole = static_cast<int>(std::trunc(wheelRemainder));
+    if (whole == 0 && std::fabs(notches) > 0.0 && std::fabs(wheelRemainder) < 1.0 &&
+        e->deltaMode == DOM_DELTA_PIXEL && std::fabs(e->deltaY) >= WHEEL_PIXELS_PER_NOTCH / 2) {
+        whole = notches > 0 ? 1 : -1;  // a coarse wheel that reports less than a notch per click
+    }
+    if (whole != 0) {
+        wheelRemainder -= whole;
+        if (std::fabs(wheelRemainder) >= 1.0) wheelRemainder = 0.0;
+        input.push({InputEvent::Kind::Wheel, whole});
+    }
+    return EM_TRUE;
+}
+
+// A page that loses the focus sees no key or button release: let go of everything, as the
+// desktop does when its window loses the focus.
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
+    for (int vk = 0; vk < 256; ++vk) {
+        if (!downKeys[vk]) continue;
+        downKeys[vk] = false;
+        input.push({InputEvent::Kind::KeyUp, vk});
+    }
+    if (input.leftDown()) input.push({InputEvent::Kind::ButtonUp});
+    return EM_FALSE;
+}
+
+EM_JS(int, korvaneOpenCanvas, (), { return Module.korvaneOpenCanvas() ? 1 : 0; });
+EM_JS(void, korvaneShowPointer, (int visible), { Module.korvaneShowPointer(visible != 0); });
+EM_JS(int, korvanePresent, (const uint32_t* rgba),
+      { return Module.korvanePresent(HEAPU8.subarray(rgba, rgba + 800 * 600 * 4)) ? 1 : 0; });
+EM_JS(void, korvaneEnd, (int status), { Module.korvaneEnd(status); });
+
+}  // namespace
+
+void webSetTestMode(bool on) {
+    testMode = on;
+    testClock = 0.0;
+}
+bool webTestMode() { return testMode; }
+void webSetInsideFrameStep(bool inside) { insideFrameStep = inside; }
+
+void setCloseRequestExits(bool) {}  // a page cannot keep its tab from closing, nor needs to
+void setStartupMode(bool, bool) {}
+
+int openDisplay(const char*, int, int) {
+    if (!korvaneOpenCanvas()) return 0;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, onKey);
+    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, onMouse);
+    emscripten_set_mousedown_callback(window, nullptr, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, onMouse);
+    emscripten_set_wheel_callback(window, nullptr, EM_FALSE, onWheel);
+    emscripten_set_blur_callback(window, nullptr, EM_FALSE, onBlur);
+    input.takeIn();
+    return 1;
+}
+
+void showSystemPointer(bool visible) { korvaneShowPointer(visible ? 1 : 0); }
+
+int presentFrame(const uint32_t* frame) {
+    // 0x00RRGGBB words are B, G, R, 0 in memory; ImageData wants R, G, B, A.
+    for (int i = 0; i < DISPLAY_WIDTH * DISPLAY_HEIGHT; ++i) {
+        uint32_t p = frame[i];
+        rgbaFrame[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+    int ok = korvanePresent(rgbaFrame);
+    if (testMode) testClock += TEST_FRAME_SECONDS;
+    input.takeIn();
+    return ok;
+}
+
+int mouseX() { return input.mouseX(); }
+int mouseY() { return input.mouseY(); }
+int mouseLeftDown() { return input.leftDown(); }
+void setWheel(int step, int position) { input.setWheel(step, position); }
+int wheelPosition() { return input.wheelPosition(); }
+int16_t keyState(int virtualKey) { return input.query(virtualKey); }
+
+double clockSeconds() { return testMode ? testClock : emscripten_get_now() / 1000.0; }
+
+TimeOfDay localTimeOfDay() {
+    if (testMode) return {12, 34, 56};  // as the headless renderer's default, so frames compare
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// The page's animation frames pace the loops, so the pauses a frame step asks for are already
+// taken; a pause between the steps (the hand-over) waits, as it does on the desktop.
+void pauseMilliseconds(int ms) {
+    if (insideFrameStep || ms <= 0) return;
+    double until = emscripten_get_now() + ms;
+    while (emscripten_get_now() < until) {
+    }
+}
+
+void endProcess(int status) {
+    korvaneEnd(status);
+    emscripten_force_exit(status & 0xFF);
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the web edition into build-web/site/ and serves it on 127.0.0.1.
+#
+#   ./web.sh             build, then serve on port 8027 (KORVANE_WEB_PORT to change it)
+#   ./web.sh --build     build only
+#
+# The site: index.html (the engine on a canvas), korvane-engine.js/.wasm, audio/ (the intro tune
+# rendered by the desktop's SID player, as Ogg Opus) and text/ (the issue as HTML). libxmp is
+# built for WebAssembly from Debian's source package once and kept in build-web/libxmp/.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+serve=1
+[[ "${1:-}" == "--build" ]] && serve=0
+export NODE_PATH=/usr/share/nodejs
+scripts/install-packages.sh scripts/packages.txt scripts/web-packages.txt
+
+# The desktop build's host tools: the issue compiler.
+scripts/configure.sh
+cmake --build build -j "$(nproc)" --target korvane-issue-compiler >/dev/null
+
+out=build-web
+site=$out/site
+mkdir -p "$site/audio" "$site/text"
+tools/web/build-libxmp.sh "$out/libxmp"
+if [[ ! -f "$out/engine/CMakeCache.txt" ]]; then
+  emcmake cmake -S tools/web -B "$out/engine" -DCMAKE_BUILD_TYPE=Release \
+    -DKORVANE_HOST_BIN="$root/build" -DKORVANE_LIBXMP="$root/$out/libxmp/install" >/dev/null
+fi
+cmake --build "$out/engine" -j "$(nproc)" >/dev/null
+cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platform/web/shell/korvane.js "$site/"
+
+title=$(sed -n 's/^ *IssueHeading = "\(.*\)";/\1/p' src/core/spine.cpp)
+sed "s/@TITLE@/$title/g" src/platform/web/shell/index.html > "$site/index.html"
+
+if [[ $serve == 0 ]]; then exit 0; fi
+port=${KORVANE_WEB_PORT:-8027}
+echo "KORVANE web edition: http://127.0.0.1:$port/ (Ctrl+C stops)"
+cd "$site"
+exec python3 -m http.server --bind 127.0.0.1 "$port" >/dev/null 2>&1
