@@ -1,6 +1,6 @@
 // The platform layer on SDL2: a full-screen window that shows the 800 x 600 frame 1:1 on an
-// 800 x 600 desktop and letterboxed, pixel-crisp, on any other; input through InputState; pacing to
-// the display's refresh where retrace sync is not effective.
+// 800 x 600 desktop and letterboxed, pixel-crisp, on any other (presenter.cpp); input through
+// InputState; pacing to the display's refresh where retrace sync is not effective.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,17 +15,13 @@
 #include "platform/input_state.h"
 #include "platform/platform.h"
 #include "platform/sdl/players/audio_output.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
 
 struct Display {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;      // 800 x 600, updated every frame
-    SDL_Texture* prescaled = nullptr;  // 800k x 600k nearest copy, scaled linearly to the screen
-    int prescale = 0;
-    SDL_Rect target = {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT};  // where the frame lands, window pixels
     double framePeriod = 1.0 / 60.0;
     double lastPresent = 0.0;
 };
@@ -49,40 +45,6 @@ int virtualKeyOf(SDL_Keycode key) {
     return -1;
 }
 
-// The frame fills the output with its aspect kept. A whole-number scale is shown nearest-neighbour;
-// any other goes through a nearest prescale to the next whole multiple and a linear scale down, so
-// pixels stay crisp without a blurry stretch.
-void updateLayout() {
-    int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(display.renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
-    double scale = std::min(static_cast<double>(outW) / DISPLAY_WIDTH, static_cast<double>(outH) / DISPLAY_HEIGHT);
-    int w = static_cast<int>(std::lround(DISPLAY_WIDTH * scale));
-    int h = static_cast<int>(std::lround(DISPLAY_HEIGHT * scale));
-    display.target = {(outW - w) / 2, (outH - h) / 2, w, h};
-
-    bool whole = w % DISPLAY_WIDTH == 0 && h % DISPLAY_HEIGHT == 0 && w / DISPLAY_WIDTH == h / DISPLAY_HEIGHT;
-    int wanted = whole ? 0 : std::max(1, static_cast<int>(std::ceil(scale)));
-    if (wanted == display.prescale) return;
-    if (display.prescaled) SDL_DestroyTexture(display.prescaled);
-    display.prescaled = nullptr;
-    display.prescale = 0;
-    if (wanted == 0) return;
-    display.prescaled = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                          DISPLAY_WIDTH * wanted, DISPLAY_HEIGHT * wanted);
-    if (!display.prescaled) return;  // falls back to a plain nearest scale
-    SDL_SetTextureScaleMode(display.prescaled, SDL_ScaleModeLinear);
-    display.prescale = wanted;
-}
-
-// Window pixels to frame pixels, clamped to the frame in the black bars.
-void frameCoordinates(int wx, int wy, int* fx, int* fy) {
-    const SDL_Rect& t = display.target;
-    double x = t.w > 0 ? std::floor((wx - t.x) * static_cast<double>(DISPLAY_WIDTH) / t.w) : wx;
-    double y = t.h > 0 ? std::floor((wy - t.y) * static_cast<double>(DISPLAY_HEIGHT) / t.h) : wy;
-    *fx = static_cast<int>(std::clamp(x, 0.0, DISPLAY_WIDTH - 1.0));
-    *fy = static_cast<int>(std::clamp(y, 0.0, DISPLAY_HEIGHT - 1.0));
-}
-
 void takeInWindowEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -91,7 +53,8 @@ void takeInWindowEvents() {
             if (closeRequestExits) endProcess(0);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateLayout();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presenterWindowResized();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) presenterWindowExposed();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -104,7 +67,7 @@ void takeInWindowEvents() {
         }
         case SDL_MOUSEMOTION: {
             int x = 0, y = 0;
-            frameCoordinates(event.motion.x, event.motion.y, &x, &y);
+            presenterFrameCoordinates(event.motion.x, event.motion.y, &x, &y);
             input.push({InputEvent::Kind::MouseMove, x, y});
             break;
         }
@@ -125,39 +88,6 @@ void takeInWindowEvents() {
         }
     }
     input.takeIn();
-}
-
-// True when OpenGL here is a software rasterizer (llvmpipe, softpipe: Xvfb, VMs, remote desktops).
-// Asked on a hidden window of its own, so the program's window never becomes a GL window.
-bool openglIsSoftware() {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (!probe) return true;
-    bool software = true;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned char* name = glGetString ? glGetString(0x1F01 /* GL_RENDERER */) : nullptr;
-        if (name) {
-            const char* text = reinterpret_cast<const char*>(name);
-            software = std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
-        }
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(probe);
-    return software;
-}
-
-// A GPU renderer with retrace sync where there is a GPU; where GL is a software rasterizer SDL's
-// own software renderer (straight to the window through shared memory) is ten times cheaper.
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = nullptr;
-    if (!openglIsSoftware())
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return renderer;
 }
 
 void sleepUntil(double seconds) {
@@ -187,6 +117,8 @@ void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
 
 int openDisplay(const char* title, int width, int height) {
+    // First, while the process has no other thread.
+    startGpuProbe();
     // Overlaps the SID emulation's set-up with the display's.
     warmUpSidPlayer();
     // SIGINT and SIGTERM keep their default meaning: they end the process.
@@ -206,17 +138,16 @@ int openDisplay(const char* title, int width, int height) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display.framePeriod = 1.0 / mode.refresh_rate;
 
-    Uint32 flags = windowedMode ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-    display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // Full screen is a borderless window of the desktop's size: it fills the screen at once, with
+    // a window manager or without one (which would never resize a full-screen window).
+    SDL_Rect desktop = {0, 0, width, height};
+    if (windowedMode || SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+        display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    else
+        display.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
     if (!display.window) return 0;
-    display.renderer = createRenderer(display.window);
-    if (!display.renderer) return 0;
-    display.frame = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                      DISPLAY_WIDTH, DISPLAY_HEIGHT);
-    if (!display.frame) return 0;
-    SDL_SetTextureScaleMode(display.frame, SDL_ScaleModeNearest);
+    if (!openPresenter(display.window)) return 0;
     SDL_StopTextInput();
-    updateLayout();
     return 1;
 }
 
@@ -224,18 +155,7 @@ void showSystemPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL
 
 int presentFrame(const uint32_t* frame) {
     takeInWindowEvents();
-    int ok = SDL_UpdateTexture(display.frame, nullptr, frame, DISPLAY_WIDTH * 4) == 0 ? 1 : 0;
-    SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(display.renderer);
-    if (display.prescaled) {
-        SDL_SetRenderTarget(display.renderer, display.prescaled);
-        SDL_RenderCopy(display.renderer, display.frame, nullptr, nullptr);
-        SDL_SetRenderTarget(display.renderer, nullptr);
-        SDL_RenderCopy(display.renderer, display.prescaled, nullptr, &display.target);
-    } else {
-        SDL_RenderCopy(display.renderer, display.frame, nullptr, &display.target);
-    }
-    SDL_RenderPresent(display.renderer);
+    int ok = presentOnScreen(frame) ? 1 : 0;
     paceFrame();
     return ok;
 }
