@@ -15,6 +15,7 @@ constexpr int LAST_SHOWN_LINE = 5000;   // an end tag must stand on a line from 
 constexpr int TICKER_LEAD_SPACES = 101;
 constexpr int INTRO_SCROLLER_LEAD_SPACES = 61;
 constexpr int INTRO_LINE_COUNT = 5;
+constexpr int ISSUE_HEADING_MAX_LENGTH = 24;  // characters the status panel's heading strip shows
 
 // [line][page]; column 0 and line 0 stay empty.
 extern std::string PageStore[PAGE_STORE_LINES][PAGE_COUNT + 1];

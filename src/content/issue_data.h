@@ -9,6 +9,10 @@ struct IssuePageSource {
     int lineCount;             // up to and including the "<END>" line
 };
 
+extern const int IssueNumber;                             // from the issue file
+extern const int IssueMonth;                              // 1..12
+extern const int IssueYear;
+extern const char* const IssueHeadingText;                // the status panel's heading
 extern const IssuePageSource IssuePages[PAGE_COUNT + 1];  // 1..13
 extern const char* const IssueTickerPieces[];             // appended to the 101 spaces in order
 extern const int IssueTickerPieceCount;

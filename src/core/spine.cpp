@@ -1,6 +1,7 @@
 #include "core/spine.h"
 
 #include "content/content.h"
+#include "content/issue_data.h"
 #include "intro/intro.h"
 #include "music/music.h"
 #include "platform/platform.h"
@@ -20,7 +21,7 @@ bool openScreen() {
 }
 
 bool startUp() {
-    IssueHeading = "KORVANE 27";
+    IssueHeading = IssueHeadingText;
     prepareIntroLogo();
     loadIntroTextSets();
     prepareIntroFont();

@@ -182,7 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "issue/tunes.txt:4:35: error: the composer is 28 characters long"},
         TextCase{"three_tunes", "tunes.txt", "one | me\ntwo | me\nthree | me\n", "issue/tunes.txt:4:1: error: 3 tunes"},
         TextCase{"tune_without_composer", "tunes.txt", "one | me\ntwo\nthree | me\nfour | me\n",
-                 "issue/tunes.txt:2:1: error: expected 'title | composer'"}),
+                 "issue/tunes.txt:2:1: error: expected 'title | composer'"},
+        TextCase{"issue_number_not_a_number", "issue.txt", "number: 2x\nmonth: 1\nyear: 2030\nheading: H\n",
+                 "issue/issue.txt:1:9: error: the issue number is a whole number"},
+        TextCase{"issue_month_13", "issue.txt", "# facts\nnumber: 2\nmonth:  13\nyear: 2030\nheading: H\n",
+                 "issue/issue.txt:3:9: error: the month is a number from 1 (January) to 12"},
+        TextCase{"issue_year_short", "issue.txt", "number: 2\nmonth: 1\nyear: 30\nheading: H\n",
+                 "issue/issue.txt:3:7: error: the year has four digits"},
+        TextCase{"issue_unknown_field", "issue.txt", "number: 2\nmonth: 1\nyaer: 2030\nyear: 2030\nheading: H\n",
+                 "issue/issue.txt:3:1: error: 'yaer' is not a field of the issue file"},
+        TextCase{"issue_field_twice", "issue.txt", "number: 2\nmonth: 1\nyear: 2030\nmonth: 2\nheading: H\n",
+                 "issue/issue.txt:4:1: error: second 'month' line (the first is line 2)"},
+        TextCase{"issue_without_heading", "issue.txt", "number: 2\nmonth: 1\nyear: 2030\n",
+                 "issue/issue.txt:4:1: error: no 'heading:' line"},
+        TextCase{"issue_heading_cut_by_status_panel", "issue.txt",
+                 "number: 2\nmonth: 1\nyear: 2030\nheading: " + repeat("h", 25) + "\n",
+                 "issue/issue.txt:4:34: error: the heading is 25 characters long; the status panel shows at most 24"},
+        TextCase{"issue_heading_not_ascii", "issue.txt", "number: 2\nmonth: 1\nyear: 2030\nheading: N\xc2\xba 2\n",
+                 "issue/issue.txt:4:11: error: the heading takes plain ASCII"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(IssueCompiler, MissingPageStopsTheBuild) {
@@ -213,6 +230,17 @@ TEST(IssueCompiler, ValidTextsCompileToCodePage437) {
     EXPECT_NE(src.find("\"LOWER CASE\""), std::string::npos);
     EXPECT_NE(src.find("\"SCROLLER\",\n    \" SECOND LINE\""), std::string::npos) << "scroller lines join with one space";
     EXPECT_NE(src.find("\" {W}Scroll text restarts!\""), std::string::npos);
+    EXPECT_NE(src.find("const int IssueNumber = 7;\nconst int IssueMonth = 3;\nconst int IssueYear = 2031;\n"
+                       "const char* const IssueHeadingText = \"TEST ISSUE 7\";"),
+              std::string::npos);
+}
+
+TEST(IssueCompiler, MissingIssueFileStopsTheBuild) {
+    IssueFolder folder;
+    fs::remove(folder.issue() / "issue.txt");
+    RunResult r = folder.run("texts");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("issue/issue.txt: error: missing or unreadable"), std::string::npos) << r.output;
 }
 
 // --- assets -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/issue_data.h"
 #include "test_reader_fixture.h"
 
 namespace {
@@ -24,12 +25,13 @@ protected:
         TuneTable[2].composer = "Nobody";
         currentTune = 2;
         currentPage = 4;
+        IssueHeading = "FIXTURE 9";
         fakeSetTimeOfDay({7, 5, 9});
         fixture::fillScreen(SENTINEL);
     }
     void TearDown() override {
         TuneTable[2] = savedTune;
-        IssueHeading = "KORVANE 27";
+        IssueHeading = IssueHeadingText;
         fixture::ReaderTest::TearDown();
     }
     TuneEntry savedTune;
@@ -44,7 +46,7 @@ protected:
 
 TEST_F(StatusPanel, NamesTheIssueThePageTheTuneAndTheTime) {
     drawStatusPanel();
-    EXPECT_EQ(line(282, 40, 10, 10), "KORVANE 27");
+    EXPECT_EQ(line(282, 40, 9, 10), "FIXTURE 9");
     EXPECT_EQ(line(266, 61, 8, 10), "VIEWING:");
     EXPECT_EQ(line(266, 74, 19, 9), "Group Of The Month.");
     EXPECT_EQ(line(266, 87, 15, 10), "MODULE PLAYING:");
@@ -83,7 +85,6 @@ TEST_F(StatusPanel, LongValuesAreCutAtColumn511) {
     EXPECT_EQ(readText(282, 40, 24, 9), std::string(24, 'H'));
     EXPECT_EQ(pixel(502, 41), ColourVariantTable[10][7]);
     EXPECT_EQ(pixel(503, 41), SENTINEL);
-    IssueHeading = "KORVANE 27";
 }
 
 TEST_F(StatusPanel, TimeHasLeadingZeros) {

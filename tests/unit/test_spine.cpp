@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/issue_data.h"
 #include "core/spine.h"
 #include "music/music.h"
 #include "platform/fake/fake_platform.h"
@@ -25,7 +26,7 @@ TEST(StartUp, PreparesTheIssueAndHidesThePointer) {
     fakeReset();
     ASSERT_TRUE(startUp());
     EXPECT_FALSE(fakeSystemPointerVisible());
-    EXPECT_EQ(IssueHeading, "KORVANE 27");
+    EXPECT_EQ(IssueHeading, IssueHeadingText) << "the heading comes from the issue file";
     EXPECT_EQ(PageTitles[11], "Monthly Interview.");
     EXPECT_EQ(TickerText.substr(0, 101), std::string(101, ' '));
     EXPECT_EQ(ButtonTable[19].x, 351);

@@ -32,7 +32,16 @@ bool writeFile(const std::string& path, const std::string& text);
 // A C++ string literal holding the bytes exactly (octal escapes for everything not plain ASCII).
 std::string cppLiteral(const std::string& bytes);
 
-// Texts: pages, ticker, intro texts, tune credits. Writes <out>/issue_texts.cpp when all is well.
+// The issue file: number, month, year and the status panel's heading.
+struct IssueFacts {
+    int number = 0;
+    int month = 0;
+    int year = 0;
+    std::string heading;
+};
+bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* facts);
+
+// Texts: the issue file, pages, ticker, intro texts, tune credits. Writes <out>/issue_texts.cpp when all is well.
 bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
 // Assets: sizes, headers and a trial render of every tune. Writes <out>/issue_assets.S and
 // <out>/issue_assets.cpp when all is well.

@@ -1,5 +1,5 @@
-// The issue's texts: thirteen pages, the ticker message, the two intro text sets and the tune
-// credits. Page, ticker and credit text is converted from UTF-8 to code page 437 with iconv.
+// The issue's texts: the issue file, thirteen pages, the ticker message, the two intro text sets
+// and the tune credits. Page, ticker and credit text is converted from UTF-8 to code page 437 with iconv.
 #include <iconv.h>
 
 #include <cstdio>
@@ -363,6 +363,8 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
         diag.error("iconv", "the C library has no CP437 conversion");
         return false;
     }
+    IssueFacts facts;
+    checkIssueFile(issue, diag, &facts);
     Page pages[kPageCount + 1];
     for (int p = 1; p <= kPageCount; ++p) checkPage(issue, p, cp437, diag, &pages[p]);
     std::vector<std::string> ticker;
@@ -383,6 +385,10 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
     for (int p = 1; p <= kPageCount; ++p)
         src += "    {kPage" + std::to_string(p) + ", " + std::to_string(pages[p].lines.size()) + "},\n";
     src += "};\n\n";
+    src += "const int IssueNumber = " + std::to_string(facts.number) + ";\n";
+    src += "const int IssueMonth = " + std::to_string(facts.month) + ";\n";
+    src += "const int IssueYear = " + std::to_string(facts.year) + ";\n";
+    src += "const char* const IssueHeadingText = " + cppLiteral(facts.heading) + ";\n\n";
     src += "const char* const IssueTickerPieces[] = {\n" + literalList(ticker) + "};\n";
     src += "const int IssueTickerPieceCount = " + std::to_string(ticker.size()) + ";\n\n";
     auto introSet = [&](const char* name, const IntroSet& set) {

@@ -5,7 +5,7 @@
     /usr/bin/python3 tools/placeholder/make_placeholder.py --fixtures tests/fixtures/issue-assets
 
 It never overwrites a file, so real pages, art and music always win. What it makes keeps every
-rule the build checks: thirteen short pages, a ticker message, both intro text sets, the tune
+rule the build checks: an issue file, thirteen short pages, a ticker message, both intro text sets, the tune
 credits, a checker-pattern reader font, intro font and logo, a checker background picture, a
 one-tone PSID tune with four songs and four one-note sine-tone XM modules. Only the Python standard
 library is needed. The output is the same on every run. With --fixtures it (over)writes only the
@@ -49,17 +49,24 @@ def page_text(number):
     return "\n".join(lines) + "\n"
 
 
-TICKER = """{W}KORVANE 27 {D}- placeholder ticker text. {Y}The real message comes with the texts of the issue.
+ISSUE = """# placeholder facts: set the issue's number, month, year and heading
+number: 1
+month: 1
+year: 2000
+heading: KORVANE
+"""
+
+TICKER = """{W}KORVANE {D}- placeholder ticker text. {Y}The real message comes with the texts of the issue.
 {G}Left and Right set the speed.
 {W}Scroll text restarts!
 """
 
 INTRO_NORMAL = """KORVANE PLACEHOLDER INTRO
 PRESENTED BY THE KORVANE STAFF
-KORVANE ISSUE 27
+KORVANE ISSUE
 PLACEHOLDER TEXTS UNTIL THE REAL ONES LAND
 SEASON'S GREETINGS
-WELCOME TO KORVANE 27. THIS SCROLLER IS A PLACEHOLDER.
+WELCOME TO KORVANE. THIS SCROLLER IS A PLACEHOLDER.
 PRESS ESCAPE OR THE LEFT MOUSE BUTTON TO READ THE ISSUE...
 """
 
@@ -202,7 +209,7 @@ def xm(title, note):
 
 
 def files():
-    out = {}
+    out = {"issue.txt": ISSUE.encode("utf-8")}
     for n in range(1, 14):
         out["pages/%02d.txt" % n] = page_text(n).encode("utf-8")
     out["ticker.txt"] = TICKER.encode("utf-8")

@@ -69,8 +69,9 @@ def banner(text, scale=1):
 WIDTH = 80
 
 
-def header(page, title, colour="<CYAN>", rule="<H6>"):
-    """The eight-line page head: banner, rule, the issue line; ends in white."""
+def header(page, title, heading, month, pages, colour="<CYAN>", rule="<H6>"):
+    """The eight-line page head: banner, rule, the issue line (the issue's heading, its month,
+    the page's number of all pages, the title); ends in white."""
     word = title.rstrip(".").upper()
     scale = 2 if len(banner(word, 2)[0]) <= 66 else 1
     rows = banner(word, scale)
@@ -86,7 +87,7 @@ def header(page, title, colour="<CYAN>", rule="<H6>"):
         out.append(lfill + " " + r + " " + rfill)
     out.append(rule)
     out.append("<YELLOW>")
-    parts = ["KORVANE 27", "DECEMBER 2026", "PAGE %02d OF 13" % page, word]
+    parts = [heading, month, "PAGE %02d OF %d" % (page, pages), word]
     line = "\u2550\u2561 " + " \u255e\u2550\u2550\u2561 ".join(parts) + " \u255e"
     line += "\u2550" * (WIDTH - len(line))
     out.append(line)

@@ -6,9 +6,11 @@
 Reads the issue folder's release archive (sources/stats/releases.csv) and hand-written
 templates (sources/stats/templates/: pages 1, 4, 8, 11, 12 and 13, whose {{name}} fields are
 filled from the data) and writes all thirteen pages to its pages/ with their common header
-(the issue folder is issue/ unless named). Every page is padded to the line of its end tag; a page that does not fit,
-a template naming the wrong group, or a chart whose totals do not agree with the archive
-stops the run with a message and writes nothing.
+(the issue folder is issue/ unless named). The issue's number, month and heading come from its
+issue.txt, the line of every page's end tag from sources/stats/layout.txt; the archive must end
+in the issue's month and start in the month of issue 1. Every page is padded to the line of its
+end tag; a page that does not fit, a template naming the wrong group, or a chart whose totals do
+not agree with the archive stops the run with a message and writes nothing.
 """
 import collections
 import csv
@@ -20,25 +22,9 @@ import korvane_art as art
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+import issue_facts  # noqa: E402
 
-
-def use_issue(folder):
-    """Points the generator at an issue folder: its archive, its templates, its pages."""
-    global ISSUE_DIR, PAGES_DIR, DATA, TEMPLATES
-    ISSUE_DIR = os.path.abspath(folder)
-    PAGES_DIR = os.path.join(ISSUE_DIR, "pages")
-    DATA = os.path.join(ISSUE_DIR, "sources", "stats", "releases.csv")
-    TEMPLATES = os.path.join(ISSUE_DIR, "sources", "stats", "templates")
-
-
-use_issue(os.path.join(ROOT, "issue"))
-
-ISSUE = 27
-MONTH = "2026-12"
-YEAR = "2026"
-FIRST_MONTH = "2024-10"                 # issue 1
-END_LINES = {1: 232, 2: 46, 3: 61, 4: 46, 5: 1574, 6: 79, 7: 46, 8: 21, 9: 176,
-             10: 65, 11: 22, 12: 92, 13: 379}
 TITLES = {1: "Editorial.", 2: "Monthly Chart.", 3: "Monthly Overview.",
           4: "Group Of The Month.", 5: "Group Release Stats.", 6: "Yearly Stats.",
           7: "Yearly Overview.", 8: "Group Of The Year.", 9: "Alltime Stats.",
@@ -55,6 +41,10 @@ MONTH_NAMES = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
 SHORT = [m[:3] for m in MONTH_NAMES]
 SHORT_REASON = {"DUPE": "DUPE", "BROKEN ARCHIVE": "BROKEN", "NO INFO FILE": "NO INFO",
                 "MISLABELLED": "MISLABEL", "CRASHES ON START": "CRASH"}
+NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+                "seventeen", "eighteen", "nineteen"]
+TENS_WORDS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
 
 
 PADDING = {}                            # empty lines each page needed to reach its end
@@ -67,6 +57,52 @@ class Fail(Exception):
 def check(cond, message):
     if not cond:
         raise Fail(message)
+
+
+def in_words(n):
+    """A count as the prose writes it: "twenty-seven", "one hundred and four"."""
+    if n < 20:
+        return NUMBER_WORDS[n]
+    if n < 100:
+        return TENS_WORDS[n // 10] + ("-" + NUMBER_WORDS[n % 10] if n % 10 else "")
+    if n < 1000:
+        return NUMBER_WORDS[n // 100] + " hundred" + (" and " + in_words(n % 100) if n % 100 else "")
+    return fmt(n)
+
+
+def read_layout(path):
+    """The end tag's line of every page, from the issue's layout.txt."""
+    ends = {}
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, start=1):
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            check(len(words) == 2 and all(w.isdigit() for w in words),
+                  "%s:%d: expected a page and a line number" % (path, n))
+            page, end = int(words[0]), int(words[1])
+            check(page in TITLES and page not in ends, "%s:%d: page %d unknown or listed twice" % (path, n, page))
+            ends[page] = end
+    check(sorted(ends) == sorted(TITLES), "%s: every page needs its end line" % path)
+    return ends
+
+
+def use_issue(folder):
+    """Points the generator at an issue folder: its issue file, archive, templates and pages."""
+    global ISSUE_DIR, PAGES_DIR, DATA, TEMPLATES, FACTS, ISSUE, MONTH, YEAR, ALL_MONTHS, END_LINES
+    ISSUE_DIR = os.path.abspath(folder)
+    PAGES_DIR = os.path.join(ISSUE_DIR, "pages")
+    DATA = os.path.join(ISSUE_DIR, "sources", "stats", "releases.csv")
+    TEMPLATES = os.path.join(ISSUE_DIR, "sources", "stats", "templates")
+    FACTS = issue_facts.read(ISSUE_DIR)
+    ISSUE = FACTS.number
+    MONTH = FACTS.month_key
+    YEAR = "%04d" % FACTS.year
+    y, m = FACTS.year, FACTS.month - (ISSUE - 1)
+    while m < 1:
+        y, m = y - 1, m + 12
+    ALL_MONTHS = months_from("%04d-%02d" % (y, m), MONTH)
+    END_LINES = read_layout(os.path.join(ISSUE_DIR, "sources", "stats", "layout.txt"))
 
 
 # ---------------------------------------------------------------- the archive
@@ -92,6 +128,11 @@ def load(path=None):
                   "%s: this month's releases are listed one per row with date and title" % where)
         rows.append(Row(rec["date"], month, rec["group"], rec["platform"], rec["kind"],
                         rec["status"], rec["reason"], count, rec["title"]))
+    months = sorted({r.month for r in rows})
+    check(months and months[-1] == MONTH, "%s: the newest month of the archive is %s, but issue.txt says %s"
+          % (os.path.basename(path), months[-1] if months else "none", MONTH))
+    check(months[0] == ALL_MONTHS[0], "%s: the archive starts in %s, but issue %d of %s makes %s the month of issue 1"
+          % (os.path.basename(path), months[0], ISSUE, MONTH, ALL_MONTHS[0]))
     # a dupe repeats a release of another group from earlier in the month
     current = [r for r in rows if r.month == MONTH]
     for d in current:
@@ -116,8 +157,6 @@ def months_from(first, last):
     return out
 
 
-ALL_MONTHS = months_from(FIRST_MONTH, MONTH)
-check(len(ALL_MONTHS) == ISSUE, "issue number and month do not agree")
 
 
 class Tally:
@@ -179,7 +218,8 @@ class Archive:
         """A group without a release in the last three issues is marked gone."""
         return all(group not in self.month_tally[m] for m in ALL_MONTHS[-3:])
 
-    def wins(self, group, months=ALL_MONTHS):
+    def wins(self, group, months=None):
+        months = ALL_MONTHS if months is None else months
         return sum(1 for m in months if self.month_rank[m] and self.winner(m) == group)
 
 
@@ -210,6 +250,16 @@ def month_label(m):
     return "%s %s" % (SHORT[int(mo) - 1], y)
 
 
+def month_name(m):
+    """"December" of "2026-12"."""
+    return MONTH_NAMES[int(m[5:]) - 1].capitalize()
+
+
+def page_header(page):
+    return art.header(page, TITLES[page], FACTS.heading.upper(),
+                      "%s %s" % (MONTH_NAMES[FACTS.month - 1], YEAR), len(TITLES))
+
+
 def issue_of(m):
     return ALL_MONTHS.index(m) + 1
 
@@ -221,13 +271,13 @@ def section(tag, colour, title):
 
 def finish(page, body, pad_at=None):
     """Header + body, padded with empty lines to the end tag's line, then <END>."""
-    lines = art.header(page, TITLES[page]) + body
+    lines = page_header(page) + body
     want = END_LINES[page] - 1
     check(len(lines) <= want, "page %d needs %d lines but ends on line %d: trim it"
           % (page, len(lines) + 1, END_LINES[page]))
     gap = want - len(lines)
     PADDING[page] = gap
-    at = len(lines) if pad_at is None else len(art.header(page, TITLES[page])) + pad_at
+    at = len(lines) if pad_at is None else len(page_header(page)) + pad_at
     lines[at:at] = [""] * gap
     return [l.rstrip() for l in lines] + ["<END>"]
 
@@ -241,8 +291,8 @@ def page2(a):
     whole = total(a.current)
     top = t[rank[0]].points
     body = [
-        " The top 25 of December 2026, ranked by points. LAST is the place in issue %d."
-        % (ISSUE - 1),
+        " The top 25 of %s %s, ranked by points. LAST is the place in issue %d."
+        % (month_name(MONTH), YEAR, ISSUE - 1),
         " %s releases by %d groups were verified, %s of them nuked (nukes score 0);"
         % (fmt(whole.releases), len(rank), fmt(whole.nukes)),
         " %s points were handed out." % fmt(whole.points),
@@ -312,8 +362,8 @@ def page3(a):
     whole = total(rows)
     t = a.month_tally[MONTH]
     body = [
-        " Where December's %s releases came from, what they were and what they"
-        % fmt(whole.releases),
+        " Where %s's %s releases came from, what they were and what they"
+        % (month_name(MONTH), fmt(whole.releases)),
         " brought in. Points are those of the chart on page 2."]
     body += section("<H12>", "<CYAN>", "RELEASES BY PLATFORM AND KIND")
     body += ["<WHITE>"] + kind_platform_table(rows, "PLATFORM")
@@ -335,27 +385,30 @@ def page3(a):
     for reason, n in sorted(reasons.items(), key=lambda x: (-x[1], x[0])):
         body.append("  %-18s %3d  %s" % (reason, n, bar(n, top, 30)))
     # releases per day, a column chart
-    body += section("<H5>", "<BLUE>", "RELEASES PER DAY, 1 TO 30 DECEMBER")
     per_day = collections.Counter(int(r.date[8:]) for r in rows)
+    days = max(per_day)                 # the count closes with the last day that brought releases
+    body += section("<H5>", "<BLUE>", "RELEASES PER DAY, 1 TO %d %s"
+                    % (days, MONTH_NAMES[FACTS.month - 1]))
     top = max(per_day.values())
     height = 6
     body.append("<WHITE>")
     for level in range(height, 0, -1):
         cells = []
-        for d in range(1, 31):
+        for d in range(1, days + 1):
             v = per_day[d] * height * 2 / top
             full = v >= level * 2
             half = v >= level * 2 - 1
             cells.append("\u2588\u2588" if full else ("\u2584\u2584" if half else "  "))
         label = "%3d" % round(top * level / height) if level in (height, height // 2) else "   "
         body.append("  " + label + " \u2502" + "".join(c for c in cells).rstrip())
-    body.append("      \u2514" + "\u2500" * 60)
-    body.append("       " + "".join("%-2d" % d if d % 5 == 1 else "  " for d in range(1, 31)).rstrip())
+    body.append("      \u2514" + "\u2500" * (2 * days))
+    body.append("       " + "".join("%-2d" % d if d % 5 == 1 else "  " for d in range(1, days + 1)).rstrip())
     busiest = max(per_day, key=lambda d: (per_day[d], -d))
     quietest = min(per_day, key=lambda d: (per_day[d], d))
     body += ["<GREY>",
-             "  Busiest day: %d December, %d releases. Quietest: %d December, %d."
-             % (busiest, per_day[busiest], quietest, per_day[quietest]),
+             "  Busiest day: %d %s, %d releases. Quietest: %d %s, %d."
+             % (busiest, month_name(MONTH), per_day[busiest], quietest, month_name(MONTH),
+                per_day[quietest]),
              "  Groups with 50 releases or more: %d. Groups with fewer than 10: %d."
              % (sum(1 for g in t if t[g].releases >= 50),
                 sum(1 for g in t if t[g].releases < 10))]
@@ -369,7 +422,7 @@ def page5(a):
     t = a.month_tally[MONTH]
     rank = a.month_rank[MONTH]
     body = [
-        " Every release of December 2026, group by group in chart order. The points",
+        " Every release of %s %s, group by group in chart order. The points" % (month_name(MONTH), YEAR),
         " column is what the release scored; a nuked release shows its reason. Dates",
         " are the day the release reached the counting team's boxes.",
         "<GREY>",
@@ -384,15 +437,16 @@ def page5(a):
         mine = sorted((r for r in rows if r.group == g), key=lambda r: (r.date, r.title))
         for r in mine:
             score = "%6d" % points(r) if r.status == "OK" else "NUKED " + SHORT_REASON[r.reason]
-            body.append("   %s DEC  %-27s %-13s %-11s %s"
-                        % (r.date[8:], r.title, r.platform, r.kind, score))
+            body.append("   %s %s  %-27s %-13s %-11s %s"
+                        % (r.date[8:], SHORT[FACTS.month - 1], r.title, r.platform, r.kind, score))
             listed += 1
     check(listed == len(rows), "page 5 lost releases")
     nuked = [r for r in sorted(rows, key=lambda r: (r.date, r.group)) if r.status == "NUKED"]
     body += section("<H7>", "<RED>", "THE NUKE LIST: %d RELEASES THAT SCORED NOTHING" % len(nuked))
     body.append("<WHITE>")
     for r in nuked:
-        body.append("   %s DEC  %-28s %-22s %s" % (r.date[8:], r.title, r.group, r.reason))
+        body.append("   %s %s  %-28s %-22s %s" % (r.date[8:], SHORT[FACTS.month - 1], r.title, r.group,
+                                                r.reason))
     pad_at = len(body)
     body += ["<H6>", "<GREY>",
              " End of the list. Missing a release? See the Rules page for how to claim."]
@@ -408,15 +462,15 @@ def page6(a):
     whole = total(a.year_rows)
     top = t[rank[0]].points
     body = [
-        " The chart of the whole year 2026, issues %d to %d: every group that scored,"
-        % (issue_of(months[0]), issue_of(months[-1])),
+        " The chart of the whole year %s, issues %d to %d: every group that scored,"
+        % (YEAR, issue_of(months[0]), issue_of(months[-1])),
         " with its monthly wins and its best place. %s releases, %s points."
         % (fmt(whole.releases), fmt(whole.points))]
     body += section("<H11>", "<PURPLE>", "THE YEAR'S CHART")
     body += ["<CYAN>",
              "  POS  GROUP                   RELS  NUKE  POINTS  WINS  BEST   BAR"]
     body.append("<WHITE>")
-    room = END_LINES[6] - 1 - len(art.header(6, TITLES[6])) - len(body) - 21
+    room = END_LINES[6] - 1 - len(page_header(6)) - len(body) - 21
     shown = rank[:room]
     for i, g in enumerate(shown, start=1):
         x = t[g]
@@ -472,7 +526,7 @@ def page7(a):
     tots = {m: total(a.by_month[m]) for m in months}
     top = max(x.releases for x in tots.values())
     whole = total(a.year_rows)
-    body = [" The year 2026 month by month: how much was released, how much of it was",
+    body = [" The year %s month by month: how much was released, how much of it was" % YEAR,
             " nuked, how many groups took part."]
     body += section("<H12>", "<CYAN>", "MONTH BY MONTH")
     body += ["<WHITE>", "  MONTH       RELS  NUKE  POINTS  GROUPS  RELEASES"]
@@ -502,7 +556,8 @@ def page9(a):
     top = t[rank[0]].points
     body = [" Every group that ever scored in issues 1 to %d: %s releases, %s points"
             % (ISSUE, fmt(whole.releases), fmt(whole.points)),
-            " since October 2024. ISSUES counts the monthly charts a group was in."]
+            " since %s %s. ISSUES counts the monthly charts a group was in."
+            % (month_name(ALL_MONTHS[0]), ALL_MONTHS[0][:4])]
     body += section("<H13>", "<WHITE>", "THE ALLTIME CHART")
     body += ["<CYAN>", "  POS  GROUP                    RELS  NUKE  POINTS ISSUES WINS       BAR"]
     body.append("<WHITE>")
@@ -566,7 +621,7 @@ def page10(a):
     tots = {m: total(a.by_month[m]) for m in ALL_MONTHS}
     top = max(x.releases for x in tots.values())
     whole = total(a.rows)
-    body = [" Twenty-seven issues of releases at a glance."]
+    body = [" %s issues of releases at a glance." % in_words(ISSUE).capitalize()]
     body += section("<H5>", "<BLUE>", "RELEASES IN EVERY ISSUE")
     body += ["<WHITE>", "  ISSUE  MONTH       RELS  NUKE  GROUPS  RELEASES"]
     for m in ALL_MONTHS:
@@ -637,7 +692,6 @@ def facts(a):
     gap = a.alltime[one].points - a.alltime[two].points
     f["ALL_GAIN_YEAR"] = fmt(gain)
     f["ALL_SWAP_YEAR"] = str(int(YEAR) + -(-gap // gain)) if gain > 0 else "never"
-    f["SALT_JUMP"] = str(a.place(prev, "Saltwater Logic") - a.place(MONTH, "Saltwater Logic"))
     f["GOM_FIRST_ISSUE"] = str(min(issue_of(m) for m in ALL_MONTHS if gom in a.month_tally[m]))
     f["GOM_FIRST_MONTH"] = month_label(min(m for m in ALL_MONTHS if gom in a.month_tally[m]))
     f["GOM_BEST_BEFORE"] = str(min(a.place(m, gom) for m in ALL_MONTHS[:-1] if gom in a.month_tally[m]))
@@ -651,8 +705,10 @@ def facts(a):
     mine = [r for r in a.current if r.group == gom]
     f["GOM_PLATFORM_TABLE"] = None    # block fields are filled in blocks()
     plats = collections.Counter(r.platform for r in mine)
-    f["GOM_TOP_PLATFORM"] = plats.most_common(1)[0][0]
-    f["GOM_TOP_PLATFORM_N"] = str(plats.most_common(1)[0][1])
+    ranked = sorted(plats, key=lambda p: (-plats[p], p))
+    f["GOM_TOP_PLATFORM"] = ranked[0]
+    f["GOM_TOP_PLATFORM_N"] = str(plats[ranked[0]])
+    f["GOM_SECOND_PLATFORM"] = ranked[1] if len(ranked) > 1 else ranked[0]
     games = sorted(r.title for r in mine if r.kind == "GAME" and r.status == "OK")
     f["GOM_GAME_1"], f["GOM_GAME_2"], f["GOM_GAME_3"] = games[0], games[1], games[2]
     points_list = "".join("%-14s %3d point%s\n" % (k, v, "" if v == 1 else "s") for k, v in POINTS.items())
@@ -686,14 +742,26 @@ def _monthly_best(a, value):
     return max(value(a.month_tally[m][g]) for m in ALL_MONTHS for g in a.month_tally[m])
 
 
+def places_up(a, group):
+    """How many places the group climbed in the monthly chart since the last issue, or None
+    when it has no place in one of the two charts."""
+    before, now = a.place(ALL_MONTHS[-2], group), a.place(MONTH, group)
+    return None if before is None or now is None else str(before - now)
+
+
+# fields of the hand-written pages that name a group: {{PLACES_UP Some Group}}
+GROUP_FIELDS = {"PLACES_UP": places_up}
+GROUP_FIELD_MISSING = {"PLACES_UP": "the group has no place in this month's or last month's chart"}
+
 # statements of the hand-written pages that the data has to keep true ("#claim NAME")
 CLAIMS = {
     # the winner's points are the most any group ever scored in one month
     "GOM_POINTS_RECORD": lambda a: a.month_tally[MONTH][a.winner(MONTH)].points ==
     _monthly_best(a, lambda x: x.points),
-    # nearly all (nine in ten) of the winner's releases are for the HALVEX PC and the QUOLL POCKET
-    "GOM_TWO_PLATFORMS": lambda a: 10 * sum(1 for r in a.current if r.group == a.winner(MONTH)
-                                            and r.platform in ("HALVEX PC", "QUOLL POCKET"))
+    # nearly all (nine in ten) of the winner's releases are for its two favourite platforms
+    "GOM_TWO_PLATFORMS": lambda a: 10 * sum(
+        n for _, n in collections.Counter(r.platform for r in a.current
+                                          if r.group == a.winner(MONTH)).most_common(2))
     >= 9 * a.month_tally[MONTH][a.winner(MONTH)].releases,
     # this month has more releases than any month before it
     "MONTH_RELEASES_RECORD": lambda a: len(a.current) >
@@ -728,6 +796,14 @@ def fill_template(page, a, f):
         if m and m.group(1) in blocks:
             out += blocks[m.group(1)]
             continue
+
+        def named(mm):
+            key, group = mm.group(1), mm.group(2)
+            check(key in GROUP_FIELDS, "%s line %d: unknown field {{%s %s}}" % (path, n, key, group))
+            value = GROUP_FIELDS[key](a, group)
+            check(value is not None, "%s line %d: {{%s %s}}: %s" % (path, n, key, group, GROUP_FIELD_MISSING[key]))
+            return value
+        line = re.sub(r"\{\{(\w+) ([^}]+)\}\}", named, line)
 
         def sub(mm):
             key = mm.group(1)
@@ -774,18 +850,20 @@ def recount(path, prefix):
     return out
 
 
-CHART_ROWS = {
+def chart_rows():
+    """Page, the archive rows it counts (a date prefix) and the pattern of one chart row."""
+    return {
     2: (MONTH, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+(\d+)\s+(\d+)\s+(\d+)\s"),
     6: (YEAR, r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
     9: ("", r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
-}
+    }
 
 
 def verify_written(pages, path=None):
     """Reads the charts back out of the written pages of the monthly, yearly and alltime
     charts and compares every row, the order and the totals with a fresh count."""
     path = path or DATA
-    for page, (prefix, pattern) in CHART_ROWS.items():
+    for page, (prefix, pattern) in chart_rows().items():
         counted = recount(path, prefix)
         rows = [re.match(pattern, l) for l in pages[page]]
         rows = [m for m in rows if m]
@@ -816,7 +894,9 @@ def verify_written(pages, path=None):
 
 # ---------------------------------------------------------------- main
 
-def build():
+def build(issue_dir=None):
+    if issue_dir is not None or "FACTS" not in globals():
+        use_issue(issue_dir or os.path.join(ROOT, "issue"))
     a = Archive(load())
     f = facts(a)
     pages = {2: page2(a), 3: page3(a), 5: page5(a), 6: page6(a), 7: page7(a),
@@ -836,10 +916,8 @@ def build():
 
 
 def main():
-    if len(sys.argv) > 1:
-        use_issue(sys.argv[1])
     try:
-        pages = build()
+        pages = build(sys.argv[1] if len(sys.argv) > 1 else None)
     except Fail as e:
         sys.exit("make_pages: " + str(e))
     for p, lines in sorted(pages.items()):
