@@ -30,7 +30,7 @@ fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
 cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platform/web/shell/korvane.js "$site/"
 
-title=$(sed -n 's/^ *IssueHeading = "\(.*\)";/\1/p' src/core/spine.cpp)
+title=$(sed -n 's/^heading: *\(.*[^ ]\) *$/\1/p' issue/issue.txt)
 sed "s/@TITLE@/$title/g" src/platform/web/shell/index.html > "$site/index.html"
 
 if [[ $serve == 0 ]]; then exit 0; fi
