@@ -4,6 +4,22 @@
 
 #include <cstdint>
 
+// Every start of a player fades its output in from silence, every stop fades it out to silence
+// before the output closes, so that no tune begins or ends mid-waveform (a click). The SID output
+// fades in over longer: the emulated chip's output settles from its power-on offset meanwhile. Both
+// editions of the program use these lengths.
+constexpr int MODULE_FADE_IN_MS = 10;
+constexpr int MODULE_FADE_OUT_MS = 15;
+constexpr int SID_FADE_IN_MS = 100;
+constexpr int SID_FADE_OUT_MS = 15;
+// The SID output passes a one-pole high-pass at this corner (a DC blocker): what remains of the
+// chip's offset never reaches the speaker.
+constexpr double SID_DC_BLOCK_HZ = 10.0;
+// The SID output's gain after the DC blocker (-4 dB), so that the reader's first tune, whose
+// opening bars follow the intro tune at the hand-over, enters as loud as the intro tune played:
+// the player tests measure both and hold them within 2 dB.
+constexpr double SID_OUTPUT_GAIN = 0.63;
+
 // Stops what plays, then (source 1) plays the XM image from memory, looping forever at the module's
 // restart position. playModule(nullptr, 0, 0) only stops. Non-zero on success, 0 when the audio output
 // cannot be opened or the image is not a valid module. Stopping is synchronous.
@@ -13,4 +29,4 @@ int playModule(const uint8_t* image, uint32_t size, int source);
 // init routine receives it), opens the output paused.
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector);
 void resumeSidTune();  // lets the paused output run
-void stopSidTune();    // stops refilling, cuts the sound and closes the output
+void stopSidTune();    // stops refilling, fades the sound out and closes the output

@@ -39,16 +39,27 @@ Samples renderSeconds(Mixer& mixer, double seconds) {
     return out;
 }
 
-// Frequency of the left channel over [from, from + length) seconds, from its rising crossings of the
-// window's mean.
+// Frequency of the left channel over [from, from + length) seconds, from its rising passes through
+// the window's middle third (with that much hysteresis a kink of the waveform near its mean counts
+// no extra period).
 inline double frequencyAt(const Samples& s, double from, double length) {
     size_t first = static_cast<size_t>(from * OUTPUT_RATE), count = static_cast<size_t>(length * OUTPUT_RATE);
-    double mean = 0.0;
-    for (size_t i = first; i < first + count; ++i) mean += s[i * OUTPUT_CHANNELS];
-    mean /= static_cast<double>(count);
+    int16_t low = INT16_MAX, high = INT16_MIN;
+    for (size_t i = first; i < first + count; ++i) {
+        low = std::min(low, s[i * OUTPUT_CHANNELS]);
+        high = std::max(high, s[i * OUTPUT_CHANNELS]);
+    }
+    double lower = low + (high - low) / 3.0, upper = high - (high - low) / 3.0;
     int rising = 0;
-    for (size_t i = first + 1; i < first + count; ++i)
-        if (s[(i - 1) * OUTPUT_CHANNELS] < mean && s[i * OUTPUT_CHANNELS] >= mean) ++rising;
+    bool below = false;
+    for (size_t i = first; i < first + count; ++i) {
+        double v = s[i * OUTPUT_CHANNELS];
+        if (v < lower) below = true;
+        if (below && v > upper) {
+            ++rising;
+            below = false;
+        }
+    }
     return rising / length;
 }
 
@@ -78,3 +89,30 @@ inline std::vector<uint8_t> risingSawTune() {
     std::copy(std::begin(code), std::end(code), t.begin() + 0x7C);
     return t;
 }
+
+// Largest difference between neighbouring samples of one channel over frames [first, end); what
+// lies outside the buffer counts as silence (before an output starts, after it has closed).
+inline int largestStep(const Samples& s, size_t first, size_t end) {
+    size_t frames = s.size() / OUTPUT_CHANNELS;
+    auto at = [&](size_t f, size_t c) { return f < frames ? static_cast<int>(s[f * OUTPUT_CHANNELS + c]) : 0; };
+    int largest = 0;
+    for (size_t f = first; f < std::min(end, frames + 1); ++f)
+        for (size_t c = 0; c < OUTPUT_CHANNELS; ++c)
+            largest = std::max(largest, std::abs(at(f, c) - (f == 0 ? 0 : at(f - 1, c))));
+    return largest;
+}
+
+// The step that 99.9 % of the steps over frames [first, end) do not exceed: the music's own
+// sharpest edges, the measure a click at a start or a stop must stay within.
+inline int musicStepLimit(const Samples& s, size_t first, size_t end) {
+    std::vector<int> steps;
+    for (size_t f = std::max<size_t>(first, 1); f < end; ++f)
+        for (size_t c = 0; c < OUTPUT_CHANNELS; ++c)
+            steps.push_back(std::abs(s[f * OUTPUT_CHANNELS + c] - s[(f - 1) * OUTPUT_CHANNELS + c]));
+    if (steps.empty()) return 0;
+    size_t at = steps.size() * 999 / 1000;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(at), steps.end());
+    return steps[at];
+}
+
+inline double decibels(double ratio) { return 20.0 * std::log10(ratio); }

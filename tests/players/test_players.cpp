@@ -173,7 +173,7 @@ TEST(SidMixer, CallsPlayFiftyTimesASecondWithTheSelectorInA) {
     EXPECT_NEAR(frequencyAt(song3, 0.8, 0.4) - frequencyAt(song1, 0.8, 0.4), 2 * 15.03, 10.0);
 }
 
-TEST_F(Players, TheSidTuneWaitsPausedUntilResumedAndStopsAtOnce) {
+TEST_F(Players, TheSidTuneWaitsPausedUntilResumedAndStopsSynchronously) {
     std::vector<uint8_t> tune = risingSawTune();
     startSidTune(tune.data(), static_cast<uint32_t>(tune.size()), 2);
     ASSERT_TRUE(sidOutputOpen());

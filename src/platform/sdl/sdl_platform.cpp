@@ -182,8 +182,9 @@ TimeOfDay localTimeOfDay() {
 void pauseMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void endProcess(int status) {
-    // Nothing is released: the system takes back the screen and the audio output. The audio
-    // threads may still be running, so no destructors run either.
+    // The music fades out first: cut off mid-waveform it would end with a click. Nothing else is
+    // released: the system takes back the screen and the audio devices, and no destructors run.
+    stopPlayersFading();
     std::fflush(nullptr);
     std::_Exit(status & 0xFF);
 }

@@ -1,10 +1,19 @@
 #include "platform/sdl/players/audio_output.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <numbers>
+
+#include "platform/players.h"
 
 namespace {
 std::atomic<CallbackObserver> observer{nullptr};
-}
+
+// How long a stop waits at most for the audio thread to play the fade out (a healthy thread takes
+// one buffer and the fade); past it the output closes anyway.
+constexpr Uint64 FADE_WAIT_LIMIT_MS = 250;
+}  // namespace
 
 bool startAudioSubsystem() {
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
@@ -23,6 +32,57 @@ SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata) {
     // No changes allowed: SDL converts to what the device takes, so the callbacks always render
     // the players' own format straight into the stream. A device opens paused.
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+int framesOf(int ms) { return ms * OUTPUT_RATE / 1000; }
+
+void OutputFade::restart(int fadeInFrames) {
+    fadeInFrames_ = std::max(0, fadeInFrames);
+    fadeOutFrames_.store(0, std::memory_order_relaxed);
+    silent_.store(false, std::memory_order_relaxed);
+    position_ = fadeInFrames > 0 ? 0.0 : 1.0;
+    fadingOut_ = false;
+}
+
+void OutputFade::fadeOut(int fadeOutFrames) { fadeOutFrames_.store(std::max(1, fadeOutFrames), std::memory_order_release); }
+
+void OutputFade::apply(int16_t* samples, int frames) {
+    if (silent_.load(std::memory_order_relaxed)) {
+        std::fill(samples, samples + frames * OUTPUT_CHANNELS, int16_t{0});
+        return;
+    }
+    int outFrames = fadeOutFrames_.load(std::memory_order_acquire);
+    if (outFrames > 0) fadingOut_ = true;
+    if (!fadingOut_ && position_ >= 1.0) return;  // full gain: the sound passes untouched
+    double step = fadingOut_ ? -1.0 / outFrames : 1.0 / std::max(1, fadeInFrames_);
+    for (int f = 0; f < frames; ++f) {
+        position_ = std::clamp(position_ + step, 0.0, 1.0);
+        double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * position_);
+        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
+            int16_t& s = samples[f * OUTPUT_CHANNELS + c];
+            s = static_cast<int16_t>(std::lround(s * gain));
+        }
+    }
+    if (fadingOut_ && position_ <= 0.0) silent_.store(true, std::memory_order_release);
+}
+
+void closeOutputFading(SDL_AudioDeviceID device, OutputFade& fade, int fadeOutMs, bool running) {
+    if (device == 0) return;
+    if (running) {
+        // The fade begins with the next buffer the callback fills and ends within it or the one
+        // after. SDL hands every buffer a callback has filled to the device, even one filled just
+        // before the close, so once the fade is silent its last sample reaches the speaker.
+        fade.fadeOut(framesOf(fadeOutMs));
+        Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(fadeOutMs) + FADE_WAIT_LIMIT_MS;
+        while (!fade.silent() && SDL_GetTicks64() < deadline) SDL_Delay(1);
+    }
+    SDL_PauseAudioDevice(device, 1);  // waits for a callback that is running; no more are made
+    SDL_CloseAudioDevice(device);
+}
+
+void stopPlayersFading() {
+    stopSidTune();
+    playModule(nullptr, 0, 0);
 }
 
 void setCallbackObserver(CallbackObserver callback) { observer.store(callback); }

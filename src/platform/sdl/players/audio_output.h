@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,9 @@ constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int OUTPUT_FRAMES = 1024;
 
+// Frames of output in the given milliseconds.
+int framesOf(int ms);
+
 // Brings up SDL's audio subsystem on its own, whether or not the video subsystem is up; false
 // (with SDL's error text set) when no audio driver can be started.
 bool startAudioSubsystem();
@@ -21,13 +25,48 @@ bool startAudioSubsystem();
 // 0 (with SDL's error text set) when it cannot be opened.
 SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata);
 
+// The gain every output's sound passes last: it rises from silence when the output starts and falls
+// back to silence when a stop asks for it, along half a cosine, so neither end is a step. Each
+// fade goes on from the gain it has reached: a stop during the fade in falls from where it is.
+class OutputFade {
+public:
+    // Main thread, while the output does not run: the next buffer starts from silence and rises
+    // to full gain over the given frames (0: at once).
+    void restart(int fadeInFrames);
+    // Main thread: the sound falls to silence over the given frames from the next buffer on.
+    void fadeOut(int fadeOutFrames);
+    // True once the fade out has reached silence in a buffer the callback has handed on.
+    bool silent() const { return silent_.load(std::memory_order_acquire); }
+
+    // Audio thread: applies the gain to the interleaved buffer, in place.
+    void apply(int16_t* samples, int frames);
+
+private:
+    int fadeInFrames_ = 0;
+    std::atomic<int> fadeOutFrames_{0};  // 0 until a fade out is asked for
+    std::atomic<bool> restarted_{false};
+    std::atomic<bool> silent_{false};
+    // Audio thread only: where on the fade the output stands, 0 silence .. 1 full gain.
+    double position_ = 0.0;
+    bool fadingOut_ = false;
+};
+
+// Fades the open output to silence, then pauses and closes it; returns once it is closed and no
+// callback runs any more. `running` is false for an output that has never been let run (nothing
+// to fade). Gives up waiting for the fade after a while when the audio thread does not call back.
+void closeOutputFading(SDL_AudioDeviceID device, OutputFade& fade, int fadeOutMs, bool running);
+
+// Stops both players, each fading out, and returns once no output is open. For the program's
+// end: the platform calls it before the process goes.
+void stopPlayersFading();
+
 // Called at the end of every player callback when set (tests observe the audio thread with it).
 using CallbackObserver = void (*)();
 void setCallbackObserver(CallbackObserver observer);
 void callbackFinished();
 
 // The XM player's mixing: libxmp renders the module from memory, looping forever at the restart
-// position.
+// position. Every load fades in from silence; the output's fade is the last thing the sound passes.
 class ModuleMixer {
 public:
     ModuleMixer();
@@ -41,14 +80,17 @@ public:
     void render(int16_t* out, int frames);           // silence when nothing is loaded
     int loopCount() const;                           // times the song has gone back to its restart
     int durationMs() const;                          // one pass through the order table
+    OutputFade& fade() { return fade_; }
 
 private:
     void* context_;
     bool loaded_ = false;
+    OutputFade fade_;
 };
 
 // The PSID player's rendering: libsidplayfp with the ReSIDfp emulation, PAL, no ROMs, a fixed
-// power-on delay.
+// power-on delay; then the DC blocker, the output gain and the output's fade, which every load
+// starts from silence.
 class SidMixer {
 public:
     SidMixer();
@@ -63,12 +105,17 @@ public:
     bool loaded() const { return loaded_; }
     void render(int16_t* out, int frames);  // silence when nothing is loaded
     const char* error() const { return error_; }
+    OutputFade& fade() { return fade_; }
 
 private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
     bool loaded_ = false;
     const char* error_ = "";
+    OutputFade fade_;
+    // The DC blocker's state, one per channel: the last input and output.
+    double blockIn_[OUTPUT_CHANNELS] = {};
+    double blockOut_[OUTPUT_CHANNELS] = {};
 };
 
 // How the SID player reports an output that cannot be opened. By default: a message box captioned

@@ -7,9 +7,12 @@
 #include <sidplayfp/builders/residfp.h>
 #include <sidplayfp/sidplayfp.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <numbers>
 #include <string>
 #include <thread>
 
@@ -79,6 +82,8 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
         e.tune.reset();
         return false;
     }
+    fade_.restart(framesOf(SID_FADE_IN_MS));
+    for (int c = 0; c < OUTPUT_CHANNELS; ++c) blockIn_[c] = blockOut_[c] = 0.0;
     loaded_ = true;
     return true;
 }
@@ -92,8 +97,18 @@ void SidMixer::unload() {
 
 void SidMixer::render(int16_t* out, int frames) {
     uint_least32_t samples = static_cast<uint_least32_t>(frames * OUTPUT_CHANNELS);
-    uint_least32_t made = loaded_ ? engine_->player.play(out, samples) : 0;
+    uint_least32_t made = loaded_ && !fade_.silent() ? engine_->player.play(out, samples) : 0;
     if (made < samples) std::memset(out + made, 0, (samples - made) * sizeof(int16_t));
+    // y[n] = x[n] - x[n-1] + r y[n-1]: the chip's offset decays with the corner's time constant.
+    const double r = 1.0 - 2.0 * std::numbers::pi * SID_DC_BLOCK_HZ / OUTPUT_RATE;
+    for (uint_least32_t i = 0; i < made; ++i) {
+        int c = static_cast<int>(i % OUTPUT_CHANNELS);
+        double in = out[i];
+        blockOut_[c] = in - blockIn_[c] + r * blockOut_[c];
+        blockIn_[c] = in;
+        out[i] = static_cast<int16_t>(std::clamp(std::lround(blockOut_[c] * SID_OUTPUT_GAIN), -32768L, 32767L));
+    }
+    fade_.apply(out, frames);
 }
 
 namespace {
@@ -115,16 +130,22 @@ FailureReporter reportFailure = showErrorBox;
 // Created on first use and never freed: the process may end while the output still runs.
 SidMixer* mixer = nullptr;
 SDL_AudioDeviceID device = 0;
-std::atomic<bool> refilling{false};
+bool resumed = false;  // the output has been let run since it opened
+// Starting and stopping come from the main thread; the program's end may stop from elsewhere.
+std::mutex control;
 
 void fillStream(void* userdata, Uint8* stream, int len) {
-    if (refilling.load(std::memory_order_acquire)) {
-        static_cast<SidMixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
-                                                 len / (OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t))));
-    } else {
-        std::memset(stream, 0, static_cast<size_t>(len));
-    }
+    static_cast<SidMixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
+                                             len / (OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t))));
     callbackFinished();
+}
+
+void stopTune() {
+    if (device == 0) return;
+    closeOutputFading(device, mixer->fade(), SID_FADE_OUT_MS, resumed);
+    device = 0;
+    resumed = false;
+    mixer->unload();
 }
 
 void reportOutputFailure() {
@@ -147,7 +168,8 @@ void setSidFailureReporter(FailureReporter reporter) { reportFailure = reporter 
 bool sidOutputOpen() { return device != 0; }
 
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
-    stopSidTune();
+    std::lock_guard<std::mutex> hold(control);
+    stopTune();
     waitForWarmUp();
     if (!mixer) mixer = new SidMixer();
     if (!mixer->load(image, size, songSelector)) return;  // nothing to play: stays silent
@@ -156,24 +178,21 @@ void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
         reportOutputFailure();
         return;
     }
-    device = openOutput(fillStream, mixer);
+    device = openOutput(fillStream, mixer);  // stays paused until resumed
     if (device == 0) {
         mixer->unload();
         reportOutputFailure();
-        return;
     }
-    refilling.store(true, std::memory_order_release);  // the output stays paused until resumed
 }
 
 void resumeSidTune() {
-    if (device != 0) SDL_PauseAudioDevice(device, 0);
+    std::lock_guard<std::mutex> hold(control);
+    if (device == 0) return;
+    SDL_PauseAudioDevice(device, 0);
+    resumed = true;
 }
 
 void stopSidTune() {
-    if (device == 0) return;
-    refilling.store(false, std::memory_order_release);  // a callback already running ends the tune with silence
-    SDL_PauseAudioDevice(device, 1);                     // waits for that callback; no more are made
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    mixer->unload();
+    std::lock_guard<std::mutex> hold(control);
+    stopTune();
 }

@@ -1,9 +1,10 @@
 // The XM module player: libxmp mixes the module on SDL's audio thread, straight into the stream.
 // The main thread only starts and stops it; while the output is open it touches nothing the
-// callback uses, and closing the output waits for the callback, so no lock is needed.
+// callback uses but the fade's atomics, and closing the output waits for the callback.
 #include <xmp.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/players.h"
 #include "platform/sdl/players/audio_output.h"
@@ -25,6 +26,7 @@ bool ModuleMixer::load(const uint8_t* image, uint32_t size) {
         xmp_release_module(context);
         return false;
     }
+    fade_.restart(framesOf(MODULE_FADE_IN_MS));
     loaded_ = true;
     return true;
 }
@@ -41,8 +43,9 @@ void ModuleMixer::render(int16_t* out, int frames) {
     int bytes = frames * OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t));
     // Loop argument 0: no end of song; after the last order the player goes on at the restart
     // position (libxmp takes the first order when the restart is not below the song length).
-    if (!loaded_ || xmp_play_buffer(static_cast<xmp_context>(context_), out, bytes, 0) != 0)
+    if (!loaded_ || fade_.silent() || xmp_play_buffer(static_cast<xmp_context>(context_), out, bytes, 0) != 0)
         std::memset(out, 0, static_cast<size_t>(bytes));
+    fade_.apply(out, frames);
 }
 
 int ModuleMixer::loopCount() const {
@@ -64,6 +67,8 @@ namespace {
 // Created on first use and never freed: the process may end while the output still runs.
 ModuleMixer* mixer = nullptr;
 SDL_AudioDeviceID device = 0;
+// Starting and stopping come from the main thread; the program's end may stop from elsewhere.
+std::mutex control;
 
 void fillStream(void* userdata, Uint8* stream, int len) {
     static_cast<ModuleMixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
@@ -72,11 +77,9 @@ void fillStream(void* userdata, Uint8* stream, int len) {
 }
 
 void stopModule() {
-    if (device != 0) {
-        SDL_PauseAudioDevice(device, 1);
-        SDL_CloseAudioDevice(device);  // returns once the callback has finished; none runs after it
-        device = 0;
-    }
+    // Returns once the callback has finished; none runs after it.
+    if (device != 0) closeOutputFading(device, mixer->fade(), MODULE_FADE_OUT_MS, true);
+    device = 0;
     if (mixer) mixer->unload();
 }
 
@@ -85,6 +88,7 @@ void stopModule() {
 bool moduleOutputOpen() { return device != 0; }
 
 int playModule(const uint8_t* image, uint32_t size, int source) {
+    std::lock_guard<std::mutex> hold(control);
     stopModule();
     if (!image && size == 0 && source == 0) return 1;
     if (source != 1 || !image || size == 0) return 0;
