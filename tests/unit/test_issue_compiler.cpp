@@ -1,9 +1,11 @@
 // The issue compiler on small issue folders: a valid one built from tests/fixtures/, and one broken
 // copy per rule, each of which must stop the build with a message naming the file and the place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,8 +92,16 @@ public:
     fs::path issue() const { return root_ / "issue"; }
     fs::path out() const { return root_ / "out"; }
 
-    RunResult run(const std::string& mode) const {
-        std::string command = "cd '" + root_.string() + "' && '" + KORVANE_ISSUE_COMPILER + "' " + mode + " issue out 2>&1";
+    // The compiler on the folder (renamed for good when a name is given), after a shell prelude; a run
+    // that takes over 20 seconds counts as a hang.
+    RunResult run(const std::string& mode, const std::string& prelude = "", const std::string& dirName = "issue") const {
+        if (dirName != "issue" && fs::exists(issue())) {
+            fs::create_directories((root_ / dirName).parent_path());
+            fs::rename(issue(), root_ / dirName);
+        }
+        setenv("KORVANE_TEST_ISSUE_DIR", dirName.c_str(), 1);
+        std::string command = "cd '" + root_.string() + "' && " + prelude + " timeout 20 '" + KORVANE_ISSUE_COMPILER +
+                              "' " + mode + " \"$KORVANE_TEST_ISSUE_DIR\" out 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buf[4096];
@@ -100,6 +110,7 @@ public:
         int status = pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
+    fs::path root() const { return root_; }
 
 private:
     fs::path root_;
@@ -199,7 +210,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "number: 2\nmonth: 1\nyear: 2030\nheading: " + repeat("h", 25) + "\n",
                  "issue/issue.txt:4:34: error: the heading is 25 characters long; the status panel shows at most 24"},
         TextCase{"issue_heading_not_ascii", "issue.txt", "number: 2\nmonth: 1\nyear: 2030\nheading: N\xc2\xba 2\n",
-                 "issue/issue.txt:4:11: error: the heading takes plain ASCII"}),
+                 "issue/issue.txt:4:11: error: the heading takes plain ASCII"},
+        // Tabs stop the build in every file, also where the credits' spaces are trimmed.
+        TextCase{"tab_in_issue_file", "issue.txt", "number: 2\nmonth:\t1\nyear: 2030\nheading: H\n",
+                 "issue/issue.txt:2:7: error: a tab (use spaces)"},
+        TextCase{"tab_in_tunes", "tunes.txt", "one\t| me\ntwo | me\nthree | me\nfour | me\n",
+                 "issue/tunes.txt:1:4: error: a tab (use spaces)"},
+        // Columns count characters of the whole line: 'é' is one, the composer starts after the bar.
+        TextCase{"bad_character_in_composer", "tunes.txt", "one | me\nt\xc3\xa9o | ab\x01\nthree | me\nfour | me\n",
+                 "issue/tunes.txt:2:9: error: control character U+0001"},
+        TextCase{"composer_cut_after_accents", "tunes.txt",
+                 "one | me\n\xc3\xa9\xc3\xa9 | " + repeat("c", 28) + "\nthree | me\nfour | me\n",
+                 "issue/tunes.txt:2:33: error: the composer is 28 characters long"},
+        // After a malformed byte the columns still count characters.
+        TextCase{"columns_after_invalid_utf8", "pages/06.txt", "a\xff\xe2\x82\xac\n<END>\n",
+                 "issue/pages/06.txt:1:3: error: character U+20AC"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(IssueCompiler, MissingPageStopsTheBuild) {
@@ -208,6 +233,142 @@ TEST(IssueCompiler, MissingPageStopsTheBuild) {
     RunResult r = folder.run("texts");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("issue/pages/09.txt: error: missing or unreadable"), std::string::npos) << r.output;
+}
+
+// Whatever stands where a file should be, the compiler names it and stops; it never hangs on a
+// FIFO, reads a device or follows a link out of the folder.
+struct OddFileCase {
+    const char* name;
+    std::function<void(const fs::path& page, const fs::path& root)> make;
+    const char* expected;
+};
+void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.name; }
+class OddFiles : public testing::TestWithParam<OddFileCase> {};
+
+TEST_P(OddFiles, AreNamedAndStopTheBuild) {
+    IssueFolder folder;
+    const fs::path page = folder.issue() / "pages/04.txt";
+    fs::remove(page);
+    GetParam().make(page, folder.root());
+    RunResult r = folder.run("texts");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(GetParam().expected), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(folder.out() / "issue_texts.cpp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueCompiler, OddFiles,
+    testing::Values(
+        OddFileCase{"folder", [](const fs::path& p, const fs::path&) { fs::create_directory(p); },
+                    "issue/pages/04.txt: error: is a folder"},
+        OddFileCase{"fifo", [](const fs::path& p, const fs::path&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+                    "issue/pages/04.txt: error: is not a regular file"},
+        OddFileCase{"link_to_device", [](const fs::path& p, const fs::path&) { fs::create_symlink("/dev/zero", p); },
+                    "issue/pages/04.txt: error: is a link to /dev/zero, outside the issue folder"},
+        OddFileCase{"link_out_of_the_folder",
+                    [](const fs::path& p, const fs::path& root) {
+                        writeText(root / "elsewhere.txt", "text\n<END>\n");
+                        fs::create_symlink(root / "elsewhere.txt", p);
+                    },
+                    "elsewhere.txt, outside the issue folder"},
+        OddFileCase{"dangling_link", [](const fs::path& p, const fs::path&) { fs::create_symlink("nothing-here", p); },
+                    "issue/pages/04.txt: error: missing or unreadable"},
+        OddFileCase{"too_large",
+                    [](const fs::path& p, const fs::path&) {
+                        writeText(p, "");
+                        fs::resize_file(p, (4u << 20) + 1);
+                    },
+                    "issue/pages/04.txt: error: is 4194305 bytes; at most 4194304 bytes are allowed"}),
+    [](const testing::TestParamInfo<OddFileCase>& info) { return std::string(info.param.name); });
+
+TEST(IssueCompiler, LinksInsideTheFolderAreRead) {
+    IssueFolder folder;
+    fs::rename(folder.issue() / "pages/04.txt", folder.issue() / "page-four.txt");
+    fs::create_symlink("../page-four.txt", folder.issue() / "pages/04.txt");
+    RunResult r = folder.run("texts");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(IssueCompiler, ManyErrorsAreCountedNotPrinted) {
+    IssueFolder folder;
+    writeBytes(folder.issue() / "pages/05.txt", std::vector<uint8_t>(1 << 20, 0));
+    writeText(folder.issue() / "tunes.txt", "one\t| me\ntwo | me\nthree | me\nfour | me\n");
+    RunResult r = folder.run("texts");
+    EXPECT_EQ(r.status, 1);
+    int printed = static_cast<int>(std::count(r.output.begin(), r.output.end(), '\n'));
+    EXPECT_LE(printed, 30) << r.output.substr(0, 2000);
+    // 1,048,576 bad characters and no end: 20 shown, the rest counted; the other file's error still shows.
+    EXPECT_NE(r.output.find("issue/pages/05.txt: 1048558 more errors not shown"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("issue/tunes.txt:1:4: error: a tab"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("issue: 1048579 errors in the issue"), std::string::npos) << r.output;
+}
+
+TEST(IssueCompiler, MemoryStaysProportionalToTheInput) {
+    IssueFolder folder;
+    // The largest page allowed, all line ends: about 16 bytes a line, so well inside 200 MB of
+    // address space (libraries included).
+    writeText(folder.issue() / "pages/05.txt", std::string(4u << 20, '\n'));
+    RunResult r = folder.run("texts", "ulimit -v 200000;");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("issue/pages/05.txt:4194304:1: error: no <END> line"), std::string::npos) << r.output;
+}
+
+TEST(IssueCompiler, CrlfFileWithoutFinalLineEndIsAccepted) {
+    IssueFolder folder;
+    writeText(folder.issue() / "pages/06.txt", "first\r\nsecond\r\n<END>\r");
+    writeText(folder.issue() / "tunes.txt", "one | me\r\ntwo | me\r\nthree | me\r\nfour | me\r");
+    RunResult r = folder.run("texts");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    std::vector<uint8_t> bytes = readBytes(folder.out() / "issue_texts.cpp");
+    std::string src(bytes.begin(), bytes.end());
+    EXPECT_NE(src.find("\"second\",\n    \"<END>\",\n};"), std::string::npos);
+}
+
+// A full disk (here: a file size limit) fails the run naming the file, and the outputs of the
+// previous run stay whole: nothing truncated, no temporary file left behind.
+TEST(IssueCompiler, OutputsAreWrittenWholeOrNotAtAll) {
+    IssueFolder folder;
+    ASSERT_EQ(folder.run("texts").status, 0);
+    ASSERT_EQ(folder.run("assets").status, 0);
+    std::vector<uint8_t> texts = readBytes(folder.out() / "issue_texts.cpp");
+    std::vector<uint8_t> assembly = readBytes(folder.out() / "issue_assets.S");
+    writeText(folder.issue() / "pages/01.txt", "changed\n<END>\n");
+    // 2 KB: the assets' small C++ file fits, the assembly does not.
+    const std::string limit = "trap '' XFSZ; ulimit -f 4;";
+    RunResult r = folder.run("texts", limit);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("out/issue_texts.cpp: error: cannot write: File too large"), std::string::npos) << r.output;
+    r = folder.run("assets", limit);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("out/issue_assets.S: error: cannot write"), std::string::npos) << r.output;
+    EXPECT_EQ(readBytes(folder.out() / "issue_texts.cpp"), texts);
+    EXPECT_EQ(readBytes(folder.out() / "issue_assets.S"), assembly);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.out())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"issue_assets.S", "issue_assets.cpp", "issue_texts.cpp"}));
+}
+
+// A folder name that would end a comment or a line in the generated sources is written escaped:
+// the sources still assemble and compile, and nothing of the name becomes code.
+TEST(IssueCompiler, FolderNameCannotInjectCode) {
+    IssueFolder folder;
+    const std::string name = "x*/\n.text\nevil: nop\n#error injected\n/* \\";
+    RunResult texts = folder.run("texts", "", name);
+    ASSERT_EQ(texts.status, 0) << texts.output;
+    RunResult assets = folder.run("assets", "", name);
+    ASSERT_EQ(assets.status, 0) << assets.output;
+    const std::string out = (folder.root() / "out").string();
+    std::string command = "cd '" + out + "' && cc -c issue_assets.S -o assets.o && nm assets.o | grep -c ' R korvane_asset_' && "
+                          "g++ -std=c++20 -fsyntax-only -I '" KORVANE_SOURCE_DIR "/src' issue_texts.cpp issue_assets.cpp 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    std::string output;
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_EQ(output, "12\n");
 }
 
 TEST(IssueCompiler, ValidTextsCompileToCodePage437) {
@@ -322,6 +483,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "little-endian); the data starts with it already, so the code would load two bytes off"},
         AssetCase{"sid_prefix_disagrees_with_init", "intro.sid", le(0x7C, 0x2000, 2),
                   "byte 10: init address $1000 lies outside the loaded code $2000-$2022"},
+        AssetCase{"sid_mus_flag", "intro.sid", be16(0x76, 0x15), "byte 118: flags bit 0"},
+        AssetCase{"sid_relocation_into_rom", "intro.sid", [](std::vector<uint8_t>& b) { b[0x78] = 0xA0, b[0x79] = 4; },
+                  "byte 120: relocation pages $A0-$A3 reach into"},
+        AssetCase{"sid_relocation_over_code", "intro.sid", [](std::vector<uint8_t>& b) { b[0x78] = 0x0F, b[0x79] = 2; },
+                  "byte 120: relocation pages $0F-$10 overlap the loaded code"},
         AssetCase{"sid_silent", "intro.sid", [](std::vector<uint8_t>& b) { b[kSidVolume] = 0; },
                   "song 3 plays one second of silence in libsidplayfp"},
         AssetCase{"xm_signature", "tune2.xm", [](std::vector<uint8_t>& b) { b[9] = 'm'; }, "byte 0: not an XM module"},
@@ -329,7 +495,13 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"xm_restart", "tune3.xm", le(66, 1, 2), "byte 66: restart position 1, expected 0"},
         AssetCase{"xm_channels", "tune4.xm", le(68, 8, 2), "byte 68: 8 channels, expected 4"},
         AssetCase{"xm_linear_table", "tune2.xm", le(74, 1, 2), "byte 74: linear frequency table"},
-        AssetCase{"xm_does_not_load", "tune3.xm", le(kPatternPackedSize, 259, 2), "libxmp cannot load it"},
+        AssetCase{"xm_packed_size", "tune3.xm", le(kPatternPackedSize, 259, 2),
+                  "byte 343: pattern 0's packed data size 259 does not match its cells"},
+        AssetCase{"xm_header_size", "tune1.xm", le(60, 20, 4), "byte 60: header size 20, expected 276"},
+        AssetCase{"xm_song_length", "tune1.xm", le(64, 0, 2), "byte 64: song length 0"},
+        AssetCase{"xm_pattern_rows", "tune2.xm", le(336 + 5, 0, 2), "byte 341: pattern 0 has 0 rows"},
+        AssetCase{"xm_truncated_sample", "tune4.xm", [](std::vector<uint8_t>& b) { b.erase(b.end() - 10, b.end()); },
+                  "byte 906: instrument 1's sample data needs 32 bytes, but the file ends 22 bytes later"},
         AssetCase{"xm_silent", "tune4.xm", [](std::vector<uint8_t>& b) { b[kFirstNote] = 0; },
                   "plays one second of silence in libxmp"},
         AssetCase{"xm_short", "tune1.xm", resize(40), "is 40 bytes: too short for an XM header"}),

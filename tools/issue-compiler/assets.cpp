@@ -11,9 +11,11 @@
 #include <stdlib.h>
 #include <xmp.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,50 @@ bool silent(const std::vector<int16_t>& samples) {
     return counted == 0 || squares / counted < 64.0 * 64.0;
 }
 
-void checkSid(const std::string& file, const std::vector<uint8_t>& b, Diagnostics& diag) {
+// The relocation range a PSID header may name (startPage, pageLength): none, or pages clear of the
+// loaded code, the zero page to $03FF, the BASIC ROM and the I/O and KERNAL area.
+void checkRelocation(const std::vector<uint8_t>& b, uint32_t load, uint32_t end,
+                     const std::function<void(size_t, const std::string&)>& fail) {
+    const uint32_t start = b[0x78], pages = b[0x79];
+    if (start == 0 || start == 0xFF) {
+        if (pages != 0)
+            fail(0x79, "relocation length " + std::to_string(pages) + " page(s) with relocation start page " +
+                           hex(start, 2) + ", which names no range: expected 0");
+        return;
+    }
+    if (pages == 0) return;
+    const uint32_t last = start + pages - 1;
+    auto inReserved = [](uint32_t page) { return page < 0x04 || (page >= 0xA0 && page <= 0xBF) || page >= 0xD0; };
+    std::string range = "relocation pages " + hex(start, 2) + "-" + hex(last & 0xFF, 2);
+    if (last > 0xFF)
+        fail(0x79, range + " run past page $FF");
+    else if (inReserved(start) || inReserved(last))
+        fail(0x78, range + " reach into $0000-$03FF, $A000-$BFFF or $D000-$FFFF");
+    else if (start <= end >> 8 && last >= load >> 8)
+        fail(0x78, range + " overlap the loaded code " + hex(load, 4) + "-" + hex(end, 4));
+}
+
+// libsidplayfp builds one emulated chip per check; the first of a process costs half a second.
+void trialRenderSid(const std::string& file, SidTune& tune, Diagnostics& diag) {
+    sidplayfp engine;
+    ReSIDfpBuilder builder("korvane-issue-compiler");
+    builder.create(engine.info().maxsids());
+    SidConfig config;
+    config.frequency = 44100;
+    config.playback = SidConfig::MONO;
+    config.samplingMethod = SidConfig::INTERPOLATE;
+    config.powerOnDelay = 0;
+    config.sidEmulation = &builder;
+    if (!builder.getStatus() || !engine.config(config) || !engine.load(&tune)) {
+        diag.error(file, std::string("libsidplayfp cannot play it: ") + engine.error());
+        return;
+    }
+    std::vector<int16_t> samples(44100);
+    engine.play(samples.data(), static_cast<uint_least32_t>(samples.size()));
+    if (silent(samples)) diag.error(file, "song 3 plays one second of silence in libsidplayfp");
+}
+
+void checkSid(const std::string& file, const std::vector<uint8_t>& b, const AssetChecks& checks, Diagnostics& diag) {
     const size_t kHeader = 0x7C;
     if (b.size() < kHeader + 3) {
         diag.error(file, "is " + std::to_string(b.size()) + " bytes: too short for a PSID header, load address and code");
@@ -140,6 +185,10 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, Diagnostic
         fail(8, why);
     }
     if (songs < 3) fail(0x0E, std::to_string(songs) + " song(s): the intro plays song 3, so at least 3 are needed");
+    if (songs > 256) fail(0x0E, std::to_string(songs) + " songs: a PSID tune has at most 256");
+    if (be16(b, 0x76) & 1) fail(0x76, "flags bit 0 (Compute!'s Sidplayer data) is set; the tune is machine code (bit 0 clear)");
+    if (b[0x7A] != 0 || b[0x7B] != 0)
+        fail(b[0x7A] != 0 ? 0x7A : 0x7B, "second or third SID address in a version 2 header: expected 0");
     if (startSong < 1 || startSong > songs) fail(0x10, "start song " + std::to_string(startSong) + " is not one of the tune's songs");
     if (headerOk) {
         uint32_t load = le16(b, kHeader);
@@ -154,6 +203,7 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, Diagnostic
                 fail(0x0A, "init address " + hex(init, 4) + " lies outside the loaded code " + hex(load, 4) + "-" + hex(end, 4));
             if (play != 0 && (play < load || play > end))
                 fail(0x0C, "play address " + hex(play, 4) + " lies outside the loaded code " + hex(load, 4) + "-" + hex(end, 4));
+            checkRelocation(b, load, end, fail);
         }
     }
     if (!headerOk) return;
@@ -165,22 +215,94 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, Diagnostic
     }
     const unsigned kSong = 3;
     tune.selectSong(kSong);
-    sidplayfp engine;
-    ReSIDfpBuilder builder("korvane-issue-compiler");
-    builder.create(engine.info().maxsids());
-    SidConfig config;
-    config.frequency = 44100;
-    config.playback = SidConfig::MONO;
-    config.samplingMethod = SidConfig::INTERPOLATE;
-    config.powerOnDelay = 0;
-    config.sidEmulation = &builder;
-    if (!builder.getStatus() || !engine.config(config) || !engine.load(&tune)) {
-        diag.error(file, std::string("libsidplayfp cannot play it: ") + engine.error());
-        return;
+    if (checks.renderSidTune) trialRenderSid(file, tune, diag);
+}
+
+// The module's layout, walked the way a loader reads it: patterns, then instruments with their
+// sample headers and data. Reports the first field that does not fit, by its byte offset.
+bool checkModuleLayout(const std::vector<uint8_t>& b, const std::function<void(size_t, const std::string&)>& fail) {
+    const size_t size = b.size();
+    auto past = [&](size_t at, size_t need, const std::string& what) {
+        if (at <= size && need <= size - at) return false;
+        fail(at > size ? size : at, what + " needs " + std::to_string(need) + " bytes, but the file ends " +
+                                        std::to_string(at > size ? 0 : size - at) + " bytes later");
+        return true;
+    };
+    const uint32_t headerSize = le32(b, 60), songLength = le16(b, 64), patterns = le16(b, 70), instruments = le16(b, 72);
+    if (headerSize != 276) {
+        fail(60, "header size " + std::to_string(headerSize) + ", expected 276");
+        return false;
     }
-    std::vector<int16_t> samples(44100);
-    engine.play(samples.data(), static_cast<uint_least32_t>(samples.size()));
-    if (silent(samples)) diag.error(file, "song 3 plays one second of silence in libsidplayfp");
+    if (songLength < 1 || songLength > 256) {
+        fail(64, "song length " + std::to_string(songLength) + ": 1 to 256 orders are allowed");
+        return false;
+    }
+    if (patterns > 256) {
+        fail(70, std::to_string(patterns) + " patterns: at most 256 are allowed");
+        return false;
+    }
+    if (instruments > 128) {
+        fail(72, std::to_string(instruments) + " instruments: at most 128 are allowed");
+        return false;
+    }
+    if (past(80, 256, "the order table")) return false;
+    const uint32_t channels = le16(b, 68);
+    size_t at = 60 + headerSize;
+    for (uint32_t p = 0; p < patterns; ++p) {
+        const std::string name = "pattern " + std::to_string(p);
+        if (past(at, 9, name + "'s header")) return false;
+        const uint32_t length = le32(b, at), packing = b[at + 4], rows = le16(b, at + 5), packed = le16(b, at + 7);
+        if (length < 9) return fail(at, name + "'s header length " + std::to_string(length) + ", expected 9"), false;
+        if (packing != 0) return fail(at + 4, name + "'s packing type " + std::to_string(packing) + ", expected 0"), false;
+        if (rows < 1 || rows > 256)
+            return fail(at + 5, name + " has " + std::to_string(rows) + " rows: 1 to 256 are allowed"), false;
+        if (past(at, length, name + "'s header")) return false;
+        at += length;
+        if (past(at, packed, name + "'s packed data")) return false;
+        // Every cell: a byte 0x80 | mask followed by the bytes the mask names, or five plain bytes.
+        size_t cell = at, end = at + packed;
+        for (uint32_t n = 0; packed != 0 && n < rows * channels; ++n) {
+            if (cell >= end) {
+                fail(at - 2, name + "'s packed data size " + std::to_string(packed) + " ends before its " +
+                                 std::to_string(rows) + " rows of " + std::to_string(channels) + " cells");
+                return false;
+            }
+            const uint8_t first = b[cell];
+            cell += first & 0x80 ? 1 + std::popcount(static_cast<unsigned>(first & 0x1F)) : 5;
+        }
+        if (packed != 0 && cell != end) {
+            fail(at - 2, name + "'s packed data size " + std::to_string(packed) + " does not match its cells (" +
+                             std::to_string(cell - at) + " bytes)");
+            return false;
+        }
+        at = end;
+    }
+    for (uint32_t i = 1; i <= instruments; ++i) {
+        const std::string name = "instrument " + std::to_string(i);
+        if (past(at, 29, name + "'s header")) return false;
+        const uint32_t length = le32(b, at), samples = le16(b, at + 27);
+        if (length < 29) return fail(at, name + "'s header size " + std::to_string(length) + " is below 29"), false;
+        if (samples > 16) return fail(at + 27, name + " has " + std::to_string(samples) + " samples: at most 16"), false;
+        uint32_t sampleHeader = 40;
+        if (samples > 0) {
+            if (length < 243)
+                return fail(at, name + "'s header size " + std::to_string(length) + " leaves no room for its sample map (243 at least)"),
+                       false;
+            if (past(at, 33, name + "'s header")) return false;
+            sampleHeader = le32(b, at + 29);
+            if (sampleHeader != 40)
+                return fail(at + 29, name + "'s sample header size " + std::to_string(sampleHeader) + ", expected 40"), false;
+        }
+        if (past(at, length, name + "'s header")) return false;
+        at += length;
+        if (past(at, static_cast<size_t>(samples) * sampleHeader, name + "'s sample headers")) return false;
+        size_t data = 0;
+        for (uint32_t k = 0; k < samples; ++k) data += le32(b, at + k * sampleHeader);
+        at += static_cast<size_t>(samples) * sampleHeader;
+        if (past(at, data, name + "'s sample data")) return false;
+        at += data;
+    }
+    return true;
 }
 
 void checkModule(const std::string& file, const std::vector<uint8_t>& b, Diagnostics& diag) {
@@ -201,7 +323,7 @@ void checkModule(const std::string& file, const std::vector<uint8_t>& b, Diagnos
     if (le16(b, 66) != 0) fail(66, "restart position " + std::to_string(le16(b, 66)) + ", expected 0");
     if (le16(b, 68) != 4) fail(68, std::to_string(le16(b, 68)) + " channels, expected 4");
     if (le16(b, 74) & 1) fail(74, "linear frequency table (flags bit 0 set); the tunes use the Amiga table (bit 0 clear)");
-    if (!headerOk) return;
+    if (!headerOk || !checkModuleLayout(b, fail)) return;
 
     xmp_context ctx = xmp_create_context();
     int loaded = xmp_load_module_from_memory(ctx, b.data(), static_cast<long>(b.size()));
@@ -230,24 +352,14 @@ std::string absolutePath(const std::string& path) {
     return out;
 }
 
-std::string asmString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
-bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag) {
+bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag, const AssetChecks& checks) {
     std::vector<uint32_t> sizes;
     for (const Asset& asset : kAssets) {
         std::string file = issue.path(std::string("assets/") + asset.file);
         std::vector<uint8_t> bytes;
-        if (!readFile(file, &bytes)) {
-            diag.error(file, "missing or unreadable");
+        if (!readIssueFile(issue, std::string("assets/") + asset.file, MAX_ASSET_FILE_BYTES, &bytes, diag)) {
             sizes.push_back(0);
             continue;
         }
@@ -259,13 +371,14 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
         if (name == "background.bmp")
             checkBackground(file, bytes, diag);
         else if (name == "intro.sid")
-            checkSid(file, bytes, diag);
+            checkSid(file, bytes, checks, diag);
         else if (name.size() > 3 && name.compare(name.size() - 3, 3, ".xm") == 0)
             checkModule(file, bytes, diag);
     }
     if (diag.errorCount() > 0) return false;
 
-    std::string head = "Generated by korvane-issue-compiler from " + issue.dir + ". Do not edit: edit the issue folder and rebuild.";
+    std::string head = "Generated by korvane-issue-compiler from " + commentSafe(issue.dir) +
+                       ". Do not edit: edit the issue folder and rebuild.";
     std::string s = "/* " + head + " */\n\t.section .rodata.korvane_issue,\"a\"\n";
     std::string c = "// " + head + "\n#include \"content/assets.h\"\n\n";
     std::string modules;
@@ -273,7 +386,7 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
         const Asset& a = kAssets[i];
         std::string path = absolutePath(issue.path(std::string("assets/") + a.file));
         s += std::string("\t.balign 16\n\t.globl ") + a.symbol + "\n\t.type " + a.symbol + ", @object\n\t.size " + a.symbol +
-             ", " + std::to_string(sizes[i]) + "\n" + a.symbol + ":\n\t.incbin " + asmString(path) + "\n";
+             ", " + std::to_string(sizes[i]) + "\n" + a.symbol + ":\n\t.incbin " + asmLiteral(path) + "\n";
         c += std::string("extern \"C\" const uint8_t ") + a.symbol + "[];\n";
         std::string value = std::string("{") + a.symbol + ", " + std::to_string(sizes[i]) + "}";
         if (a.cppName)
@@ -283,5 +396,5 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
     }
     s += "\t.section .note.GNU-stack,\"\",@progbits\n";
     c += "const EmbeddedBytes TuneModules[5] = {\n    {nullptr, 0},\n" + modules + "};\n";
-    return writeFile(outDir + "/issue_assets.S", s) && writeFile(outDir + "/issue_assets.cpp", c);
+    return writeFilesAtomically({{outDir + "/issue_assets.S", s}, {outDir + "/issue_assets.cpp", c}}, diag);
 }

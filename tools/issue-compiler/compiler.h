@@ -2,19 +2,45 @@
 // the sources of the korvane_issue library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Collects errors and warnings in the form "file:line:column: message"; any error fails the run.
+// At most SHOWN_PER_FILE messages of each file and SHOWN_MESSAGES in all are printed; the rest are
+// counted and summed up per file by reportNotShown, so a file full of faults cannot flood the build
+// log or hide the other files' messages.
 class Diagnostics {
 public:
+    static constexpr int SHOWN_MESSAGES = 100;
+    static constexpr int SHOWN_PER_FILE = 20;
+
     void error(const std::string& file, int line, int column, const std::string& message);
     void error(const std::string& file, const std::string& message);  // no line: whole file or a byte offset
     void warning(const std::string& file, int line, int column, const std::string& message);
     int errorCount() const { return errors_; }
+    // Prints "file: N more errors and M more warnings not shown" for every file that had more.
+    void reportNotShown();
+
+    // Where the printed messages go (stderr by default; null keeps them in `messages` only).
+    void printTo(std::FILE* stream) { stream_ = stream; }
+    const std::vector<std::string>& messages() const { return messages_; }  // the shown ones, in order
 
 private:
+    struct FileCount {
+        std::string file;
+        int shown = 0;
+        int errorsNotShown = 0;
+        int warningsNotShown = 0;
+    };
+    void emit(const std::string& file, const std::string& text, bool isError);
+
+    std::FILE* stream_ = stderr;
+    std::vector<std::string> messages_;
+    std::vector<FileCount> files_;
     int errors_ = 0;
 };
 
@@ -24,13 +50,30 @@ struct IssueFolder {
     std::string path(const std::string& relative) const { return dir + "/" + relative; }
 };
 
-bool readFile(const std::string& path, std::vector<uint8_t>* bytes);
-bool fileExists(const std::string& path);
-// Writes the whole file (always, so the build sees a fresh output after every successful run).
-bool writeFile(const std::string& path, const std::string& text);
+// The largest file of each kind the compiler reads: far above what the engine can show or play,
+// small enough that a wrong file cannot exhaust memory.
+constexpr size_t MAX_TEXT_FILE_BYTES = 4u << 20;
+constexpr size_t MAX_ASSET_FILE_BYTES = 16u << 20;
+
+// Reads a file of the issue folder into *bytes. Only a regular file of at most maxBytes whose real
+// place is inside the folder is read; otherwise the fault is reported against the file ("missing
+// or unreadable", a folder, a device or FIFO, too large, a link out of the folder) and false is
+// returned. Never blocks on a FIFO or device.
+bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t maxBytes, std::vector<uint8_t>* bytes,
+                   Diagnostics& diag);
+
+// Writes every (path, text) or none: each goes to a temporary file beside its target, and only
+// when all are complete are they renamed into place. Reports the failing file.
+bool writeFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files, Diagnostics& diag);
 
 // A C++ string literal holding the bytes exactly (octal escapes for everything not plain ASCII).
 std::string cppLiteral(const std::string& bytes);
+// A file name as it may stand inside a comment of a generated C++ or assembler source: quoted,
+// with every byte that could end the comment or the line ('*', control characters, non-ASCII)
+// written as an octal escape.
+std::string commentSafe(const std::string& text);
+// A GNU assembler string literal holding the bytes exactly.
+std::string asmLiteral(const std::string& bytes);
 
 // The issue file: number, month, year and the status panel's heading.
 struct IssueFacts {
@@ -43,6 +86,13 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
 
 // Texts: the issue file, pages, ticker, intro texts, tune credits. Writes <out>/issue_texts.cpp when all is well.
 bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
+
+// How the assets are tried. The build plays every tune; an in-process fuzz run may leave out the
+// SID tune's trial render (a whole emulated chip) for most inputs.
+struct AssetChecks {
+    bool renderSidTune = true;
+};
 // Assets: sizes, headers and a trial render of every tune. Writes <out>/issue_assets.S and
 // <out>/issue_assets.cpp when all is well.
-bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
+bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
+                   const AssetChecks& checks = AssetChecks{});

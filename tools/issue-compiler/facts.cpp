@@ -37,10 +37,7 @@ int wholeNumber(const std::string& text, int lo, int hi) {
 bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* facts) {
     const std::string file = issue.path("issue.txt");
     std::vector<uint8_t> bytes;
-    if (!readFile(file, &bytes)) {
-        diag.error(file, "missing or unreadable (the issue's number, month, year and heading)");
-        return false;
-    }
+    if (!readIssueFile(issue, "issue.txt", MAX_TEXT_FILE_BYTES, &bytes, diag)) return false;
     const int errorsBefore = diag.errorCount();
     std::string number, month, year, heading;
     Field fields[] = {{"number", &number}, {"month", &month}, {"year", &year}, {"heading", &heading}};
@@ -57,6 +54,11 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
         ++lineNo;
         std::string line = raw;
         if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        // Tabs stop the build here as in every file of the issue.
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) {
+            diag.error(file, lineNo, static_cast<int>(tab) + 1, "a tab (use spaces)");
+            continue;
+        }
         const std::string text = trimmed(line);
         if (text.empty() || text[0] == '#') continue;
         const size_t colon = line.find(':');

@@ -2,9 +2,11 @@
 // and the tune credits. Page, ticker and credit text is converted from UTF-8 to code page 437 with iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler.h"
@@ -20,30 +22,28 @@ constexpr int kMaxCredit = 27;  // the status panel cuts a longer title or compo
 const char* const kEndTag = "<END>";
 const char* const kTickerEnding = "{W}Scroll text restarts!";
 
-// The file's lines without their line ends ("\n" or "\r\n"); a last line without a line end counts.
-std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    size_t start = 0;
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) start = 3;  // BOM
-    for (size_t i = start; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            if (!current.empty() && current.back() == '\r') current.pop_back();
-            lines.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(bytes[i]);
-        }
+// The file's lines without their line ends ("\n" or "\r\n"), as views into the file's bytes; a
+// last line without a line end counts, with or without its "\r".
+std::vector<std::string_view> splitLines(const std::vector<uint8_t>& bytes) {
+    std::vector<std::string_view> lines;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);  // BOM
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
     }
-    if (!current.empty()) lines.push_back(current);
     return lines;
 }
 
-std::string trim(const std::string& s) {
+std::string trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+    return std::string(s.substr(b, e - b + 1));
 }
 
 std::string codePointName(uint32_t cp) {
@@ -52,16 +52,21 @@ std::string codePointName(uint32_t cp) {
     return buf;
 }
 
-// One decoded character: its code point and its UTF-8 bytes.
+// One decoded character: its code point and where its UTF-8 bytes are in the line.
 struct Utf8Char {
+    static constexpr uint32_t MALFORMED = 0xFFFFFFFF;  // one byte of a broken sequence
     uint32_t codePoint;
-    std::string bytes;
+    uint32_t offset;
+    uint32_t length;
+    std::string_view bytes(std::string_view line) const { return line.substr(offset, length); }
 };
 
-// Decodes a line; reports the first malformed sequence (column = character position from 1).
-bool decodeUtf8(const std::string& line, const std::string& file, int lineNo, Diagnostics& diag,
+// Decodes a line; reports the first malformed sequence (column = character position from 1) and
+// counts each of its bytes as one MALFORMED character, so later columns stay true.
+bool decodeUtf8(std::string_view line, const std::string& file, int lineNo, Diagnostics& diag,
                 std::vector<Utf8Char>* out) {
     out->clear();
+    bool valid = true;
     size_t i = 0;
     while (i < line.size()) {
         unsigned char c = static_cast<unsigned char>(line[i]);
@@ -76,13 +81,16 @@ bool decodeUtf8(const std::string& line, const std::string& file, int lineNo, Di
         static const uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
-            diag.error(file, lineNo, static_cast<int>(out->size()) + 1, "not valid UTF-8 (save the file as UTF-8)");
-            return false;
+            if (valid) diag.error(file, lineNo, static_cast<int>(out->size()) + 1, "not valid UTF-8 (save the file as UTF-8)");
+            valid = false;
+            out->push_back({Utf8Char::MALFORMED, static_cast<uint32_t>(i), 1});
+            ++i;
+            continue;
         }
-        out->push_back({cp, line.substr(i, extra + 1)});
+        out->push_back({cp, static_cast<uint32_t>(i), static_cast<uint32_t>(extra + 1)});
         i += extra + 1;
     }
-    return true;
+    return valid;
 }
 
 // UTF-8 to code page 437. iconv does the work; glibc's table maps codes 1..31 and 127 to control
@@ -97,16 +105,22 @@ public:
         for (int code = 1; code < 32; ++code) cache_[kPictographs[code]] = code;
         cache_[0x2302] = 127;  // ⌂
     }
+    ~Cp437() {
+        if (available()) iconv_close(cd_);
+    }
+    Cp437(const Cp437&) = delete;
+    Cp437& operator=(const Cp437&) = delete;
     bool available() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // The code page 437 byte of one character, or -1.
-    int convert(const Utf8Char& ch) {
+    // The code page 437 byte of one character (its UTF-8 bytes given), or -1.
+    int convert(const Utf8Char& ch, std::string_view bytes) {
+        if (ch.codePoint == Utf8Char::MALFORMED) return -1;
         auto found = cache_.find(ch.codePoint);
         if (found != cache_.end()) return found->second;
         int result = -1;
         // Control characters (tab included) would show as empty cells: not allowed in the texts.
         if (ch.codePoint >= 32 && ch.codePoint != 127) {
-            std::string in = ch.bytes;
+            std::string in(bytes);
             char out[8];
             char* inPtr = in.data();
             size_t inLeft = in.size();
@@ -126,21 +140,23 @@ private:
     std::map<uint32_t, int> cache_;
 };
 
-// Converts one line to code page 437; reports every character that cannot be converted.
-bool toCp437(const std::string& line, const std::string& file, int lineNo, Cp437& cp437, Diagnostics& diag,
+// Converts one line to code page 437; reports every character that cannot be converted and puts
+// a '?' in its place, so the line keeps its length and every column its character.
+bool toCp437(std::string_view line, const std::string& file, int lineNo, Cp437& cp437, Diagnostics& diag,
              std::string* out) {
     std::vector<Utf8Char> chars;
-    if (!decodeUtf8(line, file, lineNo, diag, &chars)) return false;
+    bool ok = decodeUtf8(line, file, lineNo, diag, &chars);
     out->clear();
-    bool ok = true;
     for (size_t i = 0; i < chars.size(); ++i) {
-        int code = cp437.convert(chars[i]);
+        int code = cp437.convert(chars[i], chars[i].bytes(line));
         if (code < 0) {
+            *out += '?';
             uint32_t cp = chars[i].codePoint;
+            if (cp == Utf8Char::MALFORMED) continue;  // reported by the decoder
             std::string what = cp == '\t' ? "a tab (use spaces)"
                                : cp < 32 || cp == 127
                                    ? "control character " + codePointName(cp)
-                                   : "character " + codePointName(cp) + " '" + chars[i].bytes + "'";
+                                   : "character " + codePointName(cp) + " '" + std::string(chars[i].bytes(line)) + "'";
             diag.error(file, lineNo, static_cast<int>(i) + 1, what + " is not in code page 437");
             ok = false;
             continue;
@@ -166,16 +182,12 @@ std::string upper(std::string s) {
     return s;
 }
 
+// Reads a text file of the issue; *lines point into *bytes. "" when it cannot be read (reported).
 std::string readable(const IssueFolder& issue, const std::string& relative, Diagnostics& diag,
-                     std::vector<std::string>* lines) {
-    std::string file = issue.path(relative);
-    std::vector<uint8_t> bytes;
-    if (!readFile(file, &bytes)) {
-        diag.error(file, "missing or unreadable");
-        return "";
-    }
-    *lines = splitLines(bytes);
-    return file;
+                     std::vector<uint8_t>* bytes, std::vector<std::string_view>* lines) {
+    if (!readIssueFile(issue, relative, MAX_TEXT_FILE_BYTES, bytes, diag)) return "";
+    *lines = splitLines(*bytes);
+    return issue.path(relative);
 }
 
 struct Page {
@@ -185,8 +197,9 @@ struct Page {
 void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& diag, Page* page) {
     char name[32];
     std::snprintf(name, sizeof name, "pages/%02d.txt", number);
-    std::vector<std::string> lines;
-    std::string file = readable(issue, name, diag, &lines);
+    std::vector<uint8_t> bytes;
+    std::vector<std::string_view> lines;
+    std::string file = readable(issue, name, diag, &bytes, &lines);
     if (file.empty()) return;
 
     int endLine = 0;
@@ -194,7 +207,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
     for (size_t i = 0; i < lines.size(); ++i) {
         int lineNo = static_cast<int>(i) + 1;
         std::string text;
-        if (!toCp437(lines[i], file, lineNo, cp437, diag, &text)) text = lines[i];
+        toCp437(lines[i], file, lineNo, cp437, diag, &text);
         if (endLine != 0) {
             if (text == kEndTag) {
                 diag.error(file, lineNo, 1, "second <END> (the page already ended on line " + std::to_string(endLine) + ")");
@@ -204,7 +217,8 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
             }
             continue;
         }
-        page->lines.push_back(text);
+        // A page without an end is an error anyway: past what the reader can show, nothing is kept.
+        if (page->lines.size() <= static_cast<size_t>(kLastShownLine)) page->lines.push_back(text);
         if (text == kEndTag) {
             endLine = lineNo;
             if (lineNo > kLastShownLine)
@@ -229,29 +243,26 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
                    "no <END> line: a page ends with a line that holds exactly <END>");
 }
 
-// Lines after the first `skip` joined with one space; empty lines are left out. Each line becomes
-// one piece (the ones after the first start with the joining space).
-std::vector<std::string> joinedPieces(const std::vector<std::string>& lines, size_t skip) {
-    std::vector<std::string> pieces;
-    for (size_t i = skip; i < lines.size(); ++i) {
-        std::string t = trim(lines[i]);
-        if (t.empty()) continue;
-        pieces.push_back(pieces.empty() ? t : " " + t);
-    }
-    return pieces;
+// Adds a line to a message joined from lines with one space; empty lines are left out. Each line
+// becomes one piece (the ones after the first start with the joining space).
+void addPiece(std::string_view line, std::vector<std::string>* pieces) {
+    std::string t = trim(line);
+    if (t.empty()) return;
+    pieces->push_back(pieces->empty() ? t : " " + t);
 }
 
 void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::vector<std::string>* pieces) {
-    std::vector<std::string> lines;
-    std::string file = readable(issue, "ticker.txt", diag, &lines);
+    std::vector<uint8_t> bytes;
+    std::vector<std::string_view> lines;
+    std::string file = readable(issue, "ticker.txt", diag, &bytes, &lines);
     if (file.empty()) return;
-    std::vector<std::string> converted(lines.size());
     int lastTextLine = 0;
+    std::string t;
     for (size_t i = 0; i < lines.size(); ++i) {
         int lineNo = static_cast<int>(i) + 1;
-        toCp437(lines[i], file, lineNo, cp437, diag, &converted[i]);
-        if (!trim(converted[i]).empty()) lastTextLine = lineNo;
-        const std::string& t = converted[i];
+        toCp437(lines[i], file, lineNo, cp437, diag, &t);
+        if (!trim(t).empty()) lastTextLine = lineNo;
+        addPiece(t, pieces);
         for (size_t k = 0; k < t.size(); ++k) {
             if (t[k] != '{') continue;
             bool code = k + 2 < t.size() && t[k + 2] == '}' && std::string("WRGBDYPC").find(t[k + 1]) != std::string::npos;
@@ -260,7 +271,6 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
                              "'{' that does not start a colour code ({W} {R} {G} {B} {D} {Y} {P} {C}) is shown as it stands");
         }
     }
-    *pieces = joinedPieces(converted, 0);
     std::string message;
     for (const std::string& p : *pieces) message += p;
     if (message.empty()) {
@@ -277,14 +287,16 @@ struct IntroSet {
 };
 
 // The intro font covers codes 32..95 (space to underscore); lines are centred, at most 50 wide.
-void checkIntroText(const std::string& file, int lineNo, const std::string& text, int maxLength, Diagnostics& diag) {
+void checkIntroText(const std::string& file, int lineNo, std::string_view text, int maxLength, Diagnostics& diag) {
     std::vector<Utf8Char> chars;
-    if (!decodeUtf8(text, file, lineNo, diag, &chars)) return;
+    decodeUtf8(text, file, lineNo, diag, &chars);
     for (size_t i = 0; i < chars.size(); ++i) {
         uint32_t cp = chars[i].codePoint;
         if (cp < 32 || cp > 95) {
-            std::string what = cp >= 32 && cp < 127 ? "character '" + chars[i].bytes + "' (code " + std::to_string(cp) + ")"
-                                                    : "character " + codePointName(cp);
+            if (cp == Utf8Char::MALFORMED) return;  // reported by the decoder
+            std::string what = cp >= 32 && cp < 127
+                                   ? "character '" + std::string(chars[i].bytes(text)) + "' (code " + std::to_string(cp) + ")"
+                                   : "character " + codePointName(cp);
             diag.error(file, lineNo, static_cast<int>(i) + 1,
                        what + " is outside the intro font (codes 32..95: space, capitals, digits, punctuation)");
             return;
@@ -296,54 +308,59 @@ void checkIntroText(const std::string& file, int lineNo, const std::string& text
 }
 
 void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagnostics& diag, IntroSet* set) {
-    std::vector<std::string> lines;
-    std::string file = readable(issue, name, diag, &lines);
+    std::vector<uint8_t> bytes;
+    std::vector<std::string_view> lines;
+    std::string file = readable(issue, name, diag, &bytes, &lines);
     if (file.empty()) return;
-    if (toUpper)
-        for (std::string& l : lines) l = upper(l);
     if (lines.size() < 5) {
         diag.error(file, static_cast<int>(lines.size()) + 1, 1, "five intro lines are needed, then the scroller message");
         return;
     }
-    for (int i = 0; i < 5; ++i) {
-        checkIntroText(file, i + 1, lines[i], kMaxIntroLine, diag);
-        set->lines[i + 1] = lines[i];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = toUpper ? upper(std::string(lines[i])) : std::string(lines[i]);
+        checkIntroText(file, static_cast<int>(i) + 1, line, i < 5 ? kMaxIntroLine : 0, diag);
+        if (i < 5)
+            set->lines[i + 1] = line;
+        else
+            addPiece(line, &set->pieces);
     }
-    for (size_t i = 5; i < lines.size(); ++i) checkIntroText(file, static_cast<int>(i) + 1, lines[i], 0, diag);
-    set->pieces = joinedPieces(lines, 5);
     if (set->pieces.empty()) diag.error(file, static_cast<int>(lines.size()) + 1, 1, "the scroller message (from line 6 on) is empty");
 }
 
 void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::string titles[5], std::string composers[5]) {
-    std::vector<std::string> lines;
-    std::string file = readable(issue, "tunes.txt", diag, &lines);
+    std::vector<uint8_t> bytes;
+    std::vector<std::string_view> lines;
+    std::string file = readable(issue, "tunes.txt", diag, &bytes, &lines);
     if (file.empty()) return;
     int tune = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         int lineNo = static_cast<int>(i) + 1;
-        if (trim(lines[i]).empty()) continue;
+        // The whole line is converted first (tabs are refused here as everywhere), so that every
+        // column below counts characters of the line as the editor sees it.
+        std::string line;
+        toCp437(lines[i], file, lineNo, cp437, diag, &line);
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (++tune > 4) {
             diag.error(file, lineNo, 1, "more than four tunes");
             return;
         }
-        size_t bar = lines[i].find('|');
+        size_t bar = line.find('|');
         if (bar == std::string::npos) {
             diag.error(file, lineNo, 1, "expected 'title | composer'");
             continue;
         }
-        std::string parts[2] = {trim(lines[i].substr(0, bar)), trim(lines[i].substr(bar + 1))};
+        std::string parts[2] = {trim(std::string_view(line).substr(0, bar)), trim(std::string_view(line).substr(bar + 1))};
         const char* what[2] = {"title", "composer"};
-        int columns[2] = {static_cast<int>(lines[i].find_first_not_of(" \t")) + 1,
-                          static_cast<int>(lines[i].find_first_not_of(" \t", bar + 1)) + 1};
+        int columns[2] = {static_cast<int>(line.find_first_not_of(' ')) + 1,
+                          static_cast<int>(line.find_first_not_of(' ', bar + 1)) + 1};
         for (int k = 0; k < 2; ++k) {
-            std::string converted;
-            if (!toCp437(parts[k], file, lineNo, cp437, diag, &converted)) continue;
-            if (converted.empty()) diag.error(file, lineNo, bar + 1, std::string("the ") + what[k] + " is empty");
-            if (converted.size() > static_cast<size_t>(kMaxCredit))
+            const std::string& part = parts[k];
+            if (part.empty()) diag.error(file, lineNo, static_cast<int>(bar) + 1, std::string("the ") + what[k] + " is empty");
+            if (part.size() > static_cast<size_t>(kMaxCredit))
                 diag.error(file, lineNo, columns[k] + kMaxCredit,
-                           std::string("the ") + what[k] + " is " + std::to_string(converted.size()) +
+                           std::string("the ") + what[k] + " is " + std::to_string(part.size()) +
                                " characters long; the status panel shows at most " + std::to_string(kMaxCredit));
-            (k == 0 ? titles : composers)[tune] = converted;
+            (k == 0 ? titles : composers)[tune] = part;
         }
     }
     if (tune < 4) diag.error(file, static_cast<int>(lines.size()) + 1, 1, std::to_string(tune) + " tunes; four lines 'title | composer' are needed");
@@ -376,7 +393,7 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
     checkTunes(issue, cp437, diag, titles, composers);
     if (diag.errorCount() > 0) return false;
 
-    std::string src = "// Generated by korvane-issue-compiler from " + issue.dir +
+    std::string src = "// Generated by korvane-issue-compiler from " + commentSafe(issue.dir) +
                       ". Do not edit: edit the issue folder and rebuild.\n"
                       "#include \"content/issue_data.h\"\n\nnamespace {\n";
     for (int p = 1; p <= kPageCount; ++p)
@@ -403,5 +420,5 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
            literalList(std::vector<std::string>(titles, titles + 5)) + "};\n";
     src += "const char* const IssueTuneComposers[TUNE_COUNT + 1] = {\n" +
            literalList(std::vector<std::string>(composers, composers + 5)) + "};\n";
-    return writeFile(outDir + "/issue_texts.cpp", src);
+    return writeFilesAtomically({{outDir + "/issue_texts.cpp", src}}, diag);
 }
