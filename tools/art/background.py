@@ -14,7 +14,7 @@ from PIL import Image
 
 import logo
 from buttons import BUTTON_TABLE, PLATE_TITLES, rect
-from pixel_text import text_mask
+from plate_text import plate_mask, small_mask
 
 W, H = 800, 600
 
@@ -267,7 +267,7 @@ def plate_bank(img, rng, rows, tray):
     for row in rows:
         r = rect(row)
         raised_plate(img, rng, r, (178, 182, 190))
-        mask, _ = text_mask("7x13B", PLATE_TITLES[row])
+        mask = plate_mask(PLATE_TITLES[row])
         x, y = centred(r, mask)
         engrave(img, mask, x, y, (38, 42, 50), (236, 240, 246))
 
@@ -314,6 +314,32 @@ def vent(img, r, pitch=7):
         img[b + 1, x + 1:x + 3] = np.minimum(img[b + 1, x + 1:x + 3] * 1.2 + 16, 255)
 
 
+MUTED_SPEAKER = ["...#......",
+                 "..##.#...#",
+                 "####..#.#.",
+                 "####...#..",
+                 "####..#.#.",
+                 "..##.#...#",
+                 "...#......"]
+
+
+def mute_tab(img, r):
+    """The sound switch: an unlit key of smoked neutral glass with a crossed
+    speaker and MUTE in pale grey.  The reader lays its red selection box over
+    it while sound is off, and the grey glass then glows red: the key's lit
+    state."""
+    glass_button(img, r, (58, 60, 66))
+    l, t, rr, b = r
+    icon = mask_from(MUTED_SPEAKER)
+    x = l + (rr - l + 1 - icon.shape[1]) // 2
+    stamp(img, icon, x + 1, t + 3, (10, 10, 14), 0.8)
+    stamp(img, icon, x, t + 2, (226, 228, 234))
+    label = small_mask("MUTE")
+    x = l + (rr - l + 1 - label.shape[1]) // 2
+    stamp(img, label, x + 1, b - 5, (10, 10, 14), 0.8)
+    stamp(img, label, x, b - 6, (226, 228, 234))
+
+
 def build():
     rng = np.random.default_rng(RNG_SEED)
     img = panel_base(rng)
@@ -335,7 +361,7 @@ def build():
     for row in range(15, 19):
         r = rect(row)
         glass_button(img, r, (20, 40, 96))
-        digit, _ = text_mask("7x13B", str(row - 14))
+        digit = plate_mask(str(row - 14))
         x, y = centred(r, digit)
         stamp(img, digit, x + 1, y + 1, (0, 0, 20), 0.8)
         stamp(img, digit, x, y, (235, 240, 255))
@@ -344,45 +370,24 @@ def build():
     for row, label in ((20, "HELP"), (21, "RULES")):
         r = rect(row)
         raised_plate(img, rng, r, (178, 182, 190))
-        m, _ = text_mask("5x7", label, spacing=1)
+        m = small_mask(label)
         x, y = centred(r, m)
-        engrave(img, m, x, y + 1, (38, 42, 50), (236, 240, 246))
+        engrave(img, m, x, y, (38, 42, 50), (236, 240, 246))
 
-    # Exit and sound tabs, anodised red.
-    for row in (11, 12):
-        r = rect(row)
-        raised_plate(img, rng, r, (150, 52, 44), bevel_w=2)
+    # The exit tab, anodised red, with its cross.
     r = rect(12)
+    raised_plate(img, rng, r, (150, 52, 44), bevel_w=2)
     m = cross_mask(9)
     x, y = centred(r, m)
     stamp(img, m, x + 1, y + 1, (70, 12, 10), 0.8)
     stamp(img, m, x, y, (252, 236, 226))
-    r = rect(11)
-    big_m = mask_from(["##...##",
-                       "###.###",
-                       "#######",
-                       "##.#.##",
-                       "##...##",
-                       "##...##",
-                       "##...##"])
-    small = mask_from(["#...#.#.#.###.###",
-                       "##.##.#.#..#..#..",
-                       "#.#.#.#.#..#..##.",
-                       "#...#.#.#..#..#..",
-                       "#...#.###..#..###"])
-    l, t, rr, b = r
-    x = l + (rr - l + 1 - big_m.shape[1]) // 2
-    stamp(img, big_m, x + 1, t + 3, (70, 12, 10), 0.8)
-    stamp(img, big_m, x, t + 2, (252, 236, 226))
-    x = l + (rr - l + 1 - small.shape[1]) // 2
-    stamp(img, small, x + 1, b - 5, (70, 12, 10), 0.8)
-    stamp(img, small, x, b - 6, (255, 226, 214))
+    mute_tab(img, rect(11))
 
     scroll_bar(img, rng)
     brand_mark(img)
     vent(img, (590, 15, 762, 35))
-    label, _ = text_mask("5x7", "MUSIC", spacing=1)
-    engrave(img, label, 296, 21, (60, 64, 72), (214, 218, 226))
+    label = small_mask("MUSIC")
+    engrave(img, label, 298, 22, (60, 64, 72), (214, 218, 226))
 
     for cx, cy in ((9, 9), (790, 9), (9, 590), (790, 590)):
         screw(img, cx, cy)
