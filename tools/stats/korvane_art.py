@@ -48,8 +48,8 @@ FONT = {
 HALF = {(0, 0): " ", (1, 0): "\u2580", (0, 1): "\u2584", (1, 1): "\u2588"}
 
 
-def banner(text, scale=1):
-    """Three text rows of half-block letters; scale 2 doubles every pixel's width."""
+def banner(text):
+    """Three text rows of half-block letters."""
     pixels = ["", "", "", "", "", ""]
     for i, ch in enumerate(text.upper()):
         glyph = FONT[ch]
@@ -57,7 +57,7 @@ def banner(text, scale=1):
             row = glyph[r]
             if i:
                 row = "." + row
-            pixels[r] += "".join(c * scale for c in row)
+            pixels[r] += row
     pixels[5] = "." * len(pixels[0])
     rows = []
     for top in (0, 2, 4):
@@ -73,8 +73,7 @@ def header(page, title, heading, month, pages, colour="<CYAN>", rule="<H6>"):
     """The eight-line page head: banner, rule, the issue line (the issue's heading, its month,
     the page's number of all pages, the title); ends in white."""
     word = title.rstrip(".").upper()
-    scale = 2 if len(banner(word, 2)[0]) <= 66 else 1
-    rows = banner(word, scale)
+    rows = banner(word)
     w = len(rows[0])
     left = (WIDTH - w) // 2 - 1
     right = WIDTH - w - left - 2
