@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,13 @@ uint32_t paletteColour(const std::vector<uint8_t>& pal, int i) {
 struct Rect {
     int left, top, right, bottom;  // inclusive
 };
+
+// The program's ButtonTable, as start-up fills it.
+void loadButtonTable() {
+    createButtonTable();
+    TickerText.assign(TICKER_LEAD_SPACES, ' ');
+    loadContent();
+}
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -103,6 +111,39 @@ TEST_F(ReaderFont, BlocksAreExactHalvesOfTheCell) {
     for (int r = 0; r < 12; ++r) {
         EXPECT_TRUE(ink(221, 0, r) && ink(222, 8, r)) << "halves reach their edges, row " << r;
     }
+}
+
+// Letters, digits and signs keep to columns 1..7, so that text never touches a neighbouring
+// letter, a frame line or the ticker's next cell. The ninth column follows the VGA rule: codes
+// 192..223 copy column 7 into it (they are the ones that run out to the right), every other code
+// leaves it blank, except the shades, whose patterns tile the whole cell.
+TEST_F(ReaderFont, TextKeepsClearOfTheCellSidesAndColumnEightFollowsTheVgaRule) {
+    for (int code = 33; code <= 254; ++code) {
+        bool lineArt = code >= 176 && code <= 223;
+        for (int r = 0; r < 12; ++r) {
+            if (!lineArt) {
+                EXPECT_FALSE(ink(code, 0, r)) << "code " << code << " inks column 0, row " << r;
+                EXPECT_FALSE(ink(code, 8, r)) << "code " << code << " inks column 8, row " << r;
+            } else if (code >= 192) {
+                EXPECT_EQ(glyph(code, 8, r), glyph(code, 7, r)) << "code " << code << " row " << r;
+            } else if (code >= 179) {
+                EXPECT_FALSE(ink(code, 8, r)) << "code " << code << " row " << r;
+            }
+        }
+    }
+}
+
+// Every inked pixel is a light grey: a dim index turns into dark specks where the transparent
+// status-panel tints draw it over the blue panel, and into murk under the darker page tints.
+TEST_F(ReaderFont, InkIsLightUnderEveryTint) {
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < 12; ++y) {
+            int i = at(x, y);
+            if (i == 0) continue;
+            uint32_t c = paletteColour(palette, i);
+            ASSERT_GE(std::min({c >> 16, c >> 8 & 0xFF, c & 0xFF}), 0xB0u)
+                << "index " << i << " at column " << x << ", row " << y;
+        }
 }
 
 // A line that leaves one box-drawing cell at an edge must enter every cell that has an arm on the
@@ -297,9 +338,7 @@ TEST_F(Background, ScrollBarHasADarkTrackBetweenLighterArrows) {
 // the panel, away from the areas the reader fills with text, and stands out from its surroundings
 // along its own border (so a glow or selection box covers the pictured plate, not a neighbour).
 TEST_F(Background, ButtonRectanglesLieOnThePanelArt) {
-    createButtonTable();
-    TickerText.assign(TICKER_LEAD_SPACES, ' ');
-    loadContent();
+    loadButtonTable();
     const Rect kept[] = {{23, 168, 753, 556}, {23, 563, 753, 588}, {267, 61, 511, 150}, {279, 38, 501, 51}};
     const int rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21};
     for (int row : rows) {
@@ -331,6 +370,52 @@ TEST_F(Background, ButtonRectanglesLieOnThePanelArt) {
     EXPECT_EQ(hidden.w, 0);
     EXPECT_EQ(hidden.h, 0);
     EXPECT_LT(std::abs(luminance(hidden.x, hidden.y) - luminance(hidden.x + 3, hidden.y + 2)), 25);
+}
+
+// The sound switch shows its state at a glance: the red box the reader lays over it while sound
+// is off (alpha 100 of 0xBE3C3C) turns the neutral key clearly red.
+TEST_F(Background, MuteTabTurnsRedUnderItsSelectionBox) {
+    loadButtonTable();
+    const ButtonRow& b = ButtonTable[11];
+    double off[3] = {0, 0, 0}, on[3] = {0, 0, 0};
+    const int box[3] = {0xBE, 0x3C, 0x3C};
+    int n = 0;
+    for (int y = b.y; y <= b.y + b.h; ++y)
+        for (int x = b.x; x <= b.x + b.w; ++x, ++n) {
+            uint32_t c = pixel(x, y);
+            int ch[3] = {static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+            for (int k = 0; k < 3; ++k) {
+                off[k] += ch[k];
+                on[k] += (box[k] * 100 + ch[k] * 156) >> 8;
+            }
+        }
+    for (int k = 0; k < 3; ++k) off[k] /= n, on[k] /= n;
+    EXPECT_LT(std::abs(off[0] - off[1]), 15.0) << "the unlit key is neutral, not red";
+    EXPECT_GT((on[0] - on[1]) - (off[0] - off[1]), 40.0) << "the lit key is red";
+    double moved = std::sqrt((on[0] - off[0]) * (on[0] - off[0]) + (on[1] - off[1]) * (on[1] - off[1]) +
+                             (on[2] - off[2]) * (on[2] - off[2]));
+    EXPECT_GT(moved, 35.0) << "mean colour moves too little to see";
+}
+
+// Each plate's engraved title sits inside the plate, centred, clear of its bevel.
+TEST_F(Background, PlateTitlesAreCentredInsideTheirPlates) {
+    loadButtonTable();
+    for (int row = 1; row <= 10; ++row) {
+        const ButtonRow& b = ButtonTable[row];
+        int left = 800, right = -1, top = 600, bottom = -1;
+        for (int y = b.y - 3; y <= b.y + b.h + 3; ++y)
+            for (int x = b.x - 3; x <= b.x + b.w + 3; ++x)
+                if (pixel(x, y) == 0x262A32) {  // the engraving's dark cut
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "row " << row << " has no title";
+        EXPECT_GE(left, b.x + 4) << "row " << row;
+        EXPECT_LE(right, b.x + b.w - 4) << "row " << row;
+        EXPECT_GE(top, b.y + 3) << "row " << row;
+        EXPECT_LE(bottom, b.y + b.h - 3) << "row " << row;
+        EXPECT_LE(std::abs((left - b.x) - (b.x + b.w - right)), 2) << "row " << row << " is off centre";
+    }
 }
 
 }  // namespace
