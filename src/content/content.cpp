@@ -18,24 +18,6 @@ ButtonRow ButtonTable[BUTTON_COUNT + 1];
 
 namespace {
 
-// The menu titles belong to the engine: the background's plates are engraved with them.
-const char* const kPageTitles[PAGE_COUNT + 1] = {
-    "",
-    "Editorial.",
-    "Monthly Chart.",
-    "Monthly Overview.",
-    "Group Of The Month.",
-    "Group Release Stats.",
-    "Yearly Stats.",
-    "Yearly Overview.",
-    "Group Of The Year.",
-    "Alltime Stats.",
-    "Alltime Overview.",
-    "Monthly Interview.",
-    "Interface Help.",
-    "Rules.",
-};
-
 // Pointer images as 2-bit codes, one string of 16 codes per row: 0 transparent, 1 outline,
 // 2 fill, 3 light edge. Image 1 arrow, 2 bright arrow, 3 large double arrow, 4 small double
 // arrow, 5 anchor mark.
@@ -67,34 +49,6 @@ const uint32_t kSpriteColours[2][4] = {
     {0, 0x111144, 0x8888EE, 0xEEEEFF},  // images 2..5
 };
 
-// x, y, w, h, red, green, blue of buttons 1..21 (rectangles inclusive of both ends).
-const int32_t kButtonValues[BUTTON_COUNT][7] = {
-    {72, 58, 169, 17, 140, 140, 255},   // page 1
-    {72, 77, 169, 17, 140, 140, 255},   // page 2
-    {72, 97, 169, 17, 140, 140, 255},   // page 3
-    {72, 116, 169, 17, 140, 140, 255},  // page 4
-    {72, 136, 169, 17, 140, 140, 255},  // page 5
-    {539, 58, 169, 17, 140, 140, 255},  // page 6
-    {539, 77, 169, 17, 140, 140, 255},  // page 7
-    {539, 96, 169, 17, 140, 140, 255},  // page 8
-    {539, 115, 169, 17, 140, 140, 255}, // page 9
-    {539, 135, 169, 17, 140, 140, 255}, // page 10
-    {730, 61, 21, 14, 255, 100, 70},    // sound switch
-    {28, 60, 21, 14, 255, 100, 70},     // exit
-    {764, 107, 16, 15, 140, 140, 255},  // scroll up arrow
-    {764, 554, 16, 15, 140, 140, 255},  // scroll down arrow
-    {339, 17, 21, 15, 200, 200, 255},   // tune 1
-    {364, 17, 21, 15, 200, 200, 255},   // tune 2
-    {389, 17, 21, 15, 200, 200, 255},   // tune 3
-    {414, 17, 21, 15, 200, 200, 255},   // tune 4
-    {351, 1, 0, 0, 0, 0, 0},            // page 11: one hidden pixel
-    {695, 45, 28, 11, 140, 140, 255},   // page 12 (help tab)
-    {57, 45, 34, 11, 140, 140, 255},    // page 13 (rules tab)
-};
-
-const char* const kColourTags[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
-                                    "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};
-
 void buildIntroSet(IntroTextSet& set, const char* const* lines, const char* const* pieces, int pieceCount) {
     for (int i = 1; i <= INTRO_LINE_COUNT; ++i) set.lines[i] = lines[i];
     set.scroller.assign(INTRO_SCROLLER_LEAD_SPACES, ' ');
@@ -112,7 +66,7 @@ void toUpper(std::string& text) {
 
 int colourTagVariant(const std::string& line) {
     for (int i = 0; i < 8; ++i)
-        if (line == kColourTags[i]) return i + 1;
+        if (line == COLOUR_TAGS[i]) return i + 1;
     return 0;
 }
 
@@ -123,7 +77,7 @@ bool isHeadingTag(const std::string& line, int* style) {
         if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
         value = value * 10 + (line[i] - '0');
     }
-    if (line[2] == '0' || value < 1 || value > 13) return false;
+    if (line[2] == '0' || value < 1 || value > HEADING_TAG_COUNT) return false;
     if (style) *style = value;
     return true;
 }
@@ -147,7 +101,7 @@ void loadTuneTableAndTitles() {
         TuneTable[t].module = TuneModules[t].data;
         TuneTable[t].size = static_cast<int32_t>(TuneModules[t].size);
     }
-    for (int p = 0; p <= PAGE_COUNT; ++p) PageTitles[p] = kPageTitles[p];
+    for (int p = 0; p <= PAGE_COUNT; ++p) PageTitles[p] = PAGE_TITLE_TEXTS[p];
 }
 
 void loadContent() {
@@ -165,15 +119,15 @@ void loadContent() {
     }
 
     for (int b = 1; b <= BUTTON_COUNT; ++b) {
-        const int32_t* v = kButtonValues[b - 1];
+        const ButtonValues& v = BUTTON_VALUES[b];
         ButtonRow& row = ButtonTable[b];
-        row.x = v[0];
-        row.y = v[1];
-        row.w = v[2];
-        row.h = v[3];
-        row.red = v[4];
-        row.green = v[5];
-        row.blue = v[6];
+        row.x = v.x;
+        row.y = v.y;
+        row.w = v.w;
+        row.h = v.h;
+        row.red = v.red;
+        row.green = v.green;
+        row.blue = v.blue;
         row.hoverAlpha = 125;
     }
     preprocessPages();
@@ -183,7 +137,7 @@ void preprocessPages() {
     for (int p = 1; p <= PAGE_COUNT; ++p) {
         int colour = 1;
         for (int l = 1; l < PAGE_STORE_LINES; ++l) {
-            if (PageStore[l][p] == "<END>") break;
+            if (PageStore[l][p] == END_TAG) break;
             int variant = colourTagVariant(PageStore[l][p]);
             if (variant != 0) {
                 PageStore[l][p].clear();

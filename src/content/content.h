@@ -6,16 +6,9 @@
 #include <cstdint>
 #include <string>
 
-constexpr int PAGE_COUNT = 13;
-constexpr int TUNE_COUNT = 4;
-constexpr int BUTTON_COUNT = 21;
+#include "content/tables.h"
+
 constexpr int SPRITE_COUNT = 5;
-constexpr int PAGE_STORE_LINES = 5101;  // lines 0..5100
-constexpr int LAST_SHOWN_LINE = 5000;   // an end tag must stand on a line from 1 to 5000
-constexpr int TICKER_LEAD_SPACES = 101;
-constexpr int INTRO_SCROLLER_LEAD_SPACES = 61;
-constexpr int INTRO_LINE_COUNT = 5;
-constexpr int ISSUE_HEADING_MAX_LENGTH = 24;  // characters the status panel's heading strip shows
 
 // [line][page]; column 0 and line 0 stay empty.
 extern std::string PageStore[PAGE_STORE_LINES][PAGE_COUNT + 1];

@@ -11,8 +11,7 @@ int tickerColour = 1;
 
 namespace {
 
-// The codes in the order they are tried, each with its variant.
-constexpr char CODE_LETTERS[8] = {'W', 'R', 'G', 'B', 'D', 'Y', 'P', 'C'};
+// The variant of each code letter of TICKER_CODE_LETTERS, in the order they are tried.
 constexpr int CODE_VARIANTS[8] = {VARIANT_WHITE,  VARIANT_RED,    VARIANT_GREEN,  VARIANT_BLUE,
                                   VARIANT_GREY,   VARIANT_YELLOW, VARIANT_PURPLE, VARIANT_CYAN};
 
@@ -24,7 +23,7 @@ bool bracePair(std::string_view text, size_t at) { return at + 2 < text.size() &
 int tickerCodeAt(std::string_view text, size_t at) {
     if (!bracePair(text, at)) return 0;
     for (int i = 0; i < 8; ++i)
-        if (text[at + 1] == CODE_LETTERS[i]) return CODE_VARIANTS[i];
+        if (text[at + 1] == TICKER_CODE_LETTERS[i]) return CODE_VARIANTS[i];
     return 0;
 }
 

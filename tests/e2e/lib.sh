@@ -185,6 +185,20 @@ e2e_press() {
 e2e_frames_or_ended() { e2e_frames_reached || e2e_ended; }
 e2e_key() { xdotool key --delay 20 "$@"; }
 # Pointer moves and clicks take frame coordinates.
+# The centre "x y" (frame pixels) of a ButtonTable row, read from the engine's tables as the build
+# writes them (KORVANE_TABLES): e2e_click $(e2e_button 11).
+e2e_button() {
+  python3 -c 'import json, sys
+b = json.load(open(sys.argv[1]))["buttons"][int(sys.argv[2])]
+print(b["x"] + b["w"] // 2, b["y"] + b["h"] // 2)' "$KORVANE_TABLES" "$1" || e2e_fail "no button $1 in $KORVANE_TABLES"
+}
+# "x y w h" of a ButtonTable row's rectangle, both ends inclusive as the menu tests them.
+e2e_button_rect() {
+  python3 -c 'import json, sys
+b = json.load(open(sys.argv[1]))["buttons"][int(sys.argv[2])]
+print(b["x"], b["y"], b["w"] + 1, b["h"] + 1)' "$KORVANE_TABLES" "$1" || e2e_fail "no button $1 in $KORVANE_TABLES"
+}
+
 e2e_move() { xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")"; }
 e2e_click() { xdotool mousemove "$(e2e_screen_x "$1")" "$(e2e_screen_y "$2")" click 1; }
 

@@ -4,7 +4,7 @@
 # Regions are "x y w h" in frame pixels.
 STATUS_TITLE="266 74 246 12"    # the page title after VIEWING:
 STATUS_MUSIC="266 101 246 38"   # tune title, COMPOSED BY:, composer (or the sound-off line)
-MUTE_TAB="730 61 22 15"
+MUTE_TAB=$(e2e_button_rect 11)  # the sound switch's rectangle
 TEXT_AREA="24 169 729 387"
 THUMB_COLUMN="765 126 14 425"
 RAINBOW_ROW=727                 # pixels of one <H6> row: its colours follow the frame count

@@ -12,28 +12,35 @@
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/reader_e2e_lib.sh"
 
+# The buttons' centres from the engine's ButtonTable: page 2's plate, page 11's pixel, the sound
+# switch and the exit tab.
+PAGE2=$(e2e_button 2)
+PAGE11=$(e2e_button 19)
+SOUND=$(e2e_button 11)
+EXIT=$(e2e_button 12)
+
 # References: page 2 chosen on its plate, page 11 on its pixel, the sound switched off.
-reader_reference page2 "at 3 mouse 150 85" "at 3 button click"
-reader_reference page11 "at 3 mouse 351 1" "at 3 button click"
-reader_reference muted "at 3 mouse 740 68" "at 3 button click"
+reader_reference page2 "at 3 mouse $PAGE2" "at 3 button click"
+reader_reference page11 "at 3 mouse $PAGE11" "at 3 button click"
+reader_reference muted "at 3 mouse $SOUND" "at 3 button click"
 
 run_menu_checks() {
   reader_start "$@"
   reader_shot before
 
-  reader_click 150 85
+  reader_click $PAGE2
   reader_settle
   reader_shot after-page2
   reader_expect_region after-page2 page2 "the page 2 title" $STATUS_TITLE 0 before
   reader_expect_region after-page2 page2 "the page 2 text" $TEXT_AREA $RAINBOW_ROW before
 
-  reader_click 351 1
+  reader_click $PAGE11
   reader_settle
   reader_shot after-page11
   reader_expect_region after-page11 page11 "the page 11 title" $STATUS_TITLE 0 after-page2
   reader_expect_region after-page11 page11 "the page 11 text" $TEXT_AREA $RAINBOW_ROW after-page2
 
-  reader_click 740 68
+  reader_click $SOUND
   reader_settle
   reader_shot after-mute
   reader_expect_region after-mute muted "the mute tab's box" $MUTE_TAB 0 after-page11
@@ -43,7 +50,7 @@ run_menu_checks() {
   # one after it.
   local before_exit
   before_exit=$(e2e_frames)
-  reader_click 38 67
+  reader_click $EXIT
   e2e_wait_exit 5 || e2e_fail "the exit tab did not end the program"
   e2e_expect_status 0
   local after_exit

@@ -28,7 +28,7 @@ tune1=$(sound_fingerprint 1.5)
 e2e_log "reader, tune 1: RMS $rms, $tune1"
 
 # The sound switch off: the module stops and its output closes.
-sound_click 740 68
+sound_click $(e2e_button 11)
 e2e_wait_until 5 sound_still || e2e_fail "sound goes on after the sound switch"
 stopped=$(sound_seconds)
 e2e_wait_frames 60 || e2e_fail "the reader stopped presenting"
@@ -36,7 +36,7 @@ e2e_wait_frames 60 || e2e_fail "the reader stopped presenting"
 e2e_log "switched off at $stopped s"
 
 # On again: tune 1 from its beginning, the same sound as after the hand-over.
-sound_click 740 68
+sound_click $(e2e_button 11)
 sound_wait_restart "$stopped" || e2e_fail "no output after switching the sound on"
 sound_wait_for 2 || e2e_fail "no sound after switching on"
 again=$(sound_fingerprint 1.5)
@@ -45,7 +45,7 @@ e2e_log "switched on: tune 1 from its start"
 
 # Tune tab 2: another module from its beginning.
 before=$(sound_seconds)
-sound_click 374 24
+sound_click $(e2e_button 16)
 sound_wait_restart "$before" || e2e_fail "no new output after the tune tab"
 sound_wait_for 2 || e2e_fail "no sound after the tune tab"
 rms=$(sound_recent_rms 1.5)
@@ -55,10 +55,10 @@ e2e_below "$AUDIBLE" "$rms" || e2e_fail "tune 2 is silent (RMS $rms)"
 e2e_log "tune 2: RMS $rms, $tune2"
 
 # Off, then tune tab 3: the tab switches the sound on with its tune from the beginning.
-sound_click 740 68
+sound_click $(e2e_button 11)
 e2e_wait_until 5 sound_still || e2e_fail "sound goes on after the sound switch"
 stopped=$(sound_seconds)
-sound_click 399 24
+sound_click $(e2e_button 17)
 sound_wait_restart "$stopped" || e2e_fail "the tune tab did not switch the sound on"
 sound_wait_for 2 || e2e_fail "no sound after the tune tab"
 tune3=$(sound_fingerprint 1.5)
@@ -67,7 +67,7 @@ e2e_log "tune 3 with the sound switched on again: $tune3"
 
 # The tab of the tune that plays changes nothing: no new output, the tune plays on.
 playing=$(sound_seconds)
-sound_click 399 24
+sound_click $(e2e_button 17)
 e2e_wait_frames 30 || e2e_fail "the reader stopped presenting"
 sound_at_least "$playing" || e2e_fail "the tab of the current tune restarted it"
 [[ "$(sound_fingerprint 1.5)" == "$tune3" ]] || e2e_fail "the tab of the current tune changed the sound"

@@ -29,7 +29,7 @@ for size in 640x480 1024x768 3840x2160; do
       [[ "$(e2e_pixel "$x" $((height / 2)) "$E2E_TMP/screen.png")" == 000000 ]] || e2e_fail "at $size column $x is not a black bar"
     done
   fi
-  e2e_click 38 67
+  e2e_click $(e2e_button 12)
   e2e_wait_exit 5 || e2e_fail "at $size the exit tab at its scaled place did not end the program"
   e2e_expect_status 0
   e2e_log "$size: window $geometry, frame at ${E2E_ORIGIN_X},${E2E_ORIGIN_Y} scaled $E2E_SCALE"

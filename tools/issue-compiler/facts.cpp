@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "content/content.h"
+#include "content/tables.h"
 
 namespace {
 

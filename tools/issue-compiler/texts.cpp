@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "compiler.h"
+#include "content/tables.h"
 
 namespace {
 
-constexpr int kPageCount = 13;
-constexpr int kLastShownLine = 5000;
-constexpr int kMaxPageLine = 82;
-constexpr int kShownPageLine = 80;
-constexpr int kMaxIntroLine = 50;
-constexpr int kMaxCredit = 27;  // the status panel cuts a longer title or composer
-const char* const kEndTag = "<END>";
-const char* const kTickerEnding = "{W}Scroll text restarts!";
+// The engine's limits (content/tables.h), by the names this file uses.
+constexpr int kPageCount = PAGE_COUNT;
+constexpr int kLastShownLine = LAST_SHOWN_LINE;
+constexpr int kMaxPageLine = PAGE_LINE_MAX_LENGTH;
+constexpr int kShownPageLine = PAGE_LINE_SHOWN_LENGTH;
+constexpr int kMaxIntroLine = INTRO_LINE_MAX_LENGTH;
+constexpr int kMaxCredit = CREDIT_MAX_LENGTH;  // the status panel cuts a longer title or composer
+const char* const kEndTag = END_TAG;
+const char* const kTickerEnding = TICKER_ENDING;
 
 // The file's lines without their line ends ("\n" or "\r\n"), as views into the file's bytes; a
 // last line without a line end counts, with or without its "\r".
@@ -167,12 +169,11 @@ bool toCp437(std::string_view line, const std::string& file, int lineNo, Cp437& 
 }
 
 bool isMarkupTag(const std::string& line) {
-    static const char* const kTags[] = {"<WHITE>",  "<RED>",    "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>",
-                                        "<CYAN>",   "<END>",    "<H1>",    "<H2>",   "<H3>",   "<H4>",     "<H5>",
-                                        "<H6>",     "<H7>",     "<H8>",    "<H9>",   "<H10>",  "<H11>",    "<H12>",
-                                        "<H13>"};
-    for (const char* tag : kTags)
+    if (line == END_TAG) return true;
+    for (const char* tag : COLOUR_TAGS)
         if (line == tag) return true;
+    for (int n = 1; n <= HEADING_TAG_COUNT; ++n)
+        if (line == "<H" + std::to_string(n) + ">") return true;
     return false;
 }
 
@@ -265,10 +266,14 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
         addPiece(t, pieces);
         for (size_t k = 0; k < t.size(); ++k) {
             if (t[k] != '{') continue;
-            bool code = k + 2 < t.size() && t[k + 2] == '}' && std::string("WRGBDYPC").find(t[k + 1]) != std::string::npos;
-            if (!code)
+            const std::string letters(TICKER_CODE_LETTERS, sizeof TICKER_CODE_LETTERS);
+            bool code = k + 2 < t.size() && t[k + 2] == '}' && letters.find(t[k + 1]) != std::string::npos;
+            if (!code) {
+                std::string codes;
+                for (char c : letters) codes += std::string(codes.empty() ? "" : " ") + "{" + c + "}";
                 diag.warning(file, lineNo, static_cast<int>(k) + 1,
-                             "'{' that does not start a colour code ({W} {R} {G} {B} {D} {Y} {P} {C}) is shown as it stands");
+                             "'{' that does not start a colour code (" + codes + ") is shown as it stands");
+            }
         }
     }
     std::string message;
@@ -292,7 +297,7 @@ void checkIntroText(const std::string& file, int lineNo, std::string_view text, 
     decodeUtf8(text, file, lineNo, diag, &chars);
     for (size_t i = 0; i < chars.size(); ++i) {
         uint32_t cp = chars[i].codePoint;
-        if (cp < 32 || cp > 95) {
+        if (cp < INTRO_FIRST_CHAR || cp > INTRO_LAST_CHAR) {
             if (cp == Utf8Char::MALFORMED) return;  // reported by the decoder
             std::string what = cp >= 32 && cp < 127
                                    ? "character '" + std::string(chars[i].bytes(text)) + "' (code " + std::to_string(cp) + ")"

@@ -8,7 +8,8 @@ It never overwrites a file, so real pages, art and music always win. What it mak
 rule the build checks: an issue file, thirteen short pages, a ticker message, both intro text sets, the tune
 credits, a checker-pattern reader font, intro font and logo, a checker background picture, a
 one-tone PSID tune with four songs and four one-note sine-tone XM modules. Only the Python standard
-library is needed. The output is the same on every run. With --fixtures it (over)writes only the
+library is needed, and the engine's tables as the build writes them (build/tables.json). The
+output is the same on every run. With --fixtures it (over)writes only the
 small PSID tune and one module that the issue compiler's tests start from.
 """
 import math
@@ -19,15 +20,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-PAGE_TITLES = [
-    "Editorial.", "Monthly Chart.", "Monthly Overview.", "Group Of The Month.", "Group Release Stats.",
-    "Yearly Stats.", "Yearly Overview.", "Group Of The Year.", "Alltime Stats.", "Alltime Overview.",
-    "Monthly Interview.", "Interface Help.", "Rules.",
-]
+sys.path.insert(0, os.path.dirname(HERE))
+import engine_tables  # noqa: E402
 
 
 def page_text(number):
-    title = PAGE_TITLES[number - 1]
+    title = engine_tables.page_titles()[number]
     lines = [
         "<CYAN>",
         "  ╔" + "═" * 74 + "╗",
@@ -210,7 +208,7 @@ def xm(title, note):
 
 def files():
     out = {"issue.txt": ISSUE.encode("utf-8")}
-    for n in range(1, 14):
+    for n in engine_tables.page_titles():
         out["pages/%02d.txt" % n] = page_text(n).encode("utf-8")
     out["ticker.txt"] = TICKER.encode("utf-8")
     out["intro-normal.txt"] = INTRO_NORMAL.encode("utf-8")

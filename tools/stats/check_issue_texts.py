@@ -19,17 +19,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_pages  # noqa: E402
 
+import engine_tables  # noqa: E402
+
 ISSUE_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(make_pages.ROOT, "issue")
 make_pages.use_issue(ISSUE_DIR)
 
-COLOUR_TAGS = {"<WHITE>", "<RED>", "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>", "<CYAN>"}
-BAR_TAGS = {"<H%d>" % n for n in range(1, 14)}
+TABLES = engine_tables.load()
+LIMITS = TABLES["limits"]
+COLOUR_TAGS = set(TABLES["colour_tags"])
+BAR_TAGS = set(TABLES["heading_tags"])
+END_TAG = TABLES["end_tag"]
+TICKER_ENDING = TABLES["ticker_ending"]
 USED_BARS = {"<H%d>" % n for n in (1, 3, 4, 5, 6, 7, 10, 11, 12, 13)}
-TICKER_CODES = ["{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"]
-TICKER_TOTAL, TICKER_LEAD = 1452, 101
+TICKER_CODES = TABLES["ticker_codes"]
+TICKER_TOTAL, TICKER_LEAD = 1452, LIMITS["ticker_lead_spaces"]
 INTRO = {"intro-normal.txt": ([41, 44, 30, 39, 35], 579),
          "intro-alternative.txt": ([32, 28, 9, 27, 38], 617)}
-INTRO_LEAD = 61
+INTRO_LEAD = LIMITS["intro_scroller_lead_spaces"]
 TUNES = [("Chrome Horizon", "Vektor"), ("Night Shift", "Mirage"),
          ("Paper Satellites", "Kestrel"), ("Last Disk Out", "Vektor")]
 # secrets the pages may hint at but never spell out
@@ -112,15 +118,15 @@ def check_pages():
         if lines is None:
             continue
         check_boxes(name, lines)
-        ends = [n for n, l in enumerate(lines, start=1) if l == "<END>"]
+        ends = [n for n, l in enumerate(lines, start=1) if l == END_TAG]
         if ends != [end]:
             problem(name, "<END> must stand on line %d alone; found on %s" % (end, ends or "no line"))
         for n, l in enumerate(lines, start=1):
             where = "%s:%d" % (name, n)
             if ends and n > ends[0] and l != "":
                 problem(where, "text after <END>")
-            if len(l) > 80:
-                problem(where, "%d characters, at most 80" % len(l))
+            if len(l) > LIMITS["page_line_shown_length"]:
+                problem(where, "%d characters, at most %d" % (len(l), LIMITS["page_line_shown_length"]))
             bad = cp437_problem(l)
             if bad:
                 problem(where, bad)
@@ -130,7 +136,7 @@ def check_pages():
                 used.add(l)
                 if l not in USED_BARS:
                     problem(where, "%s is not one of this issue's heading bars" % l)
-            elif re.fullmatch(r"\s*<[A-Za-z0-9]+>\s*", l) and l not in COLOUR_TAGS and l != "<END>":
+            elif re.fullmatch(r"\s*<[A-Za-z0-9]+>\s*", l) and l not in COLOUR_TAGS and l != END_TAG:
                 problem(where, "%r looks like markup but is not an exact tag" % l)
             for s in SECRETS:
                 if re.search(s, l):
@@ -154,8 +160,8 @@ def check_ticker():
     for m in re.finditer(r"\{.\}", message):
         if m.group(0) not in TICKER_CODES:
             problem("ticker.txt", "%r would be hidden like a code but is none" % m.group(0))
-    if not message.endswith("{W}Scroll text restarts!"):
-        problem("ticker.txt", 'must end with "{W}Scroll text restarts!"')
+    if not message.endswith(TICKER_ENDING):
+        problem("ticker.txt", 'must end with "%s"' % TICKER_ENDING)
     for n, l in enumerate(lines, start=1):
         bad = cp437_problem(l)
         if bad:
@@ -179,8 +185,9 @@ def check_intro():
                     % (INTRO_LEAD, len(message), INTRO_LEAD + len(message), total))
         for n, l in enumerate(lines, start=1):
             for col, ch in enumerate(l, start=1):
-                if not 32 <= ord(ch) <= 95:
-                    problem("%s:%d:%d" % (name, n, col), "%r is outside codes 32..95" % ch)
+                if not LIMITS["intro_first_char"] <= ord(ch) <= LIMITS["intro_last_char"]:
+                    problem("%s:%d:%d" % (name, n, col), "%r is outside codes %d..%d"
+                            % (ch, LIMITS["intro_first_char"], LIMITS["intro_last_char"]))
     lines = read_lines("intro-normal.txt")
     if lines and len(lines) >= 3 and not ("KORVANE" in lines[2] and "27" in lines[2]):
         problem("intro-normal.txt:3", 'must name "KORVANE" and the issue number 27')
@@ -228,7 +235,7 @@ def main():
     if problems:
         print("check_issue_texts: %d problem%s" % (len(problems), "" if len(problems) == 1 else "s"))
         sys.exit(1)
-    print("check_issue_texts: 13 pages, ticker, intro texts and tunes are in order")
+    print("check_issue_texts: %d pages, ticker, intro texts and tunes are in order" % TABLES["page_count"])
 
 
 if __name__ == "__main__":

@@ -23,13 +23,10 @@ import korvane_art as art
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
+import engine_tables  # noqa: E402
 import issue_facts  # noqa: E402
 
-TITLES = {1: "Editorial.", 2: "Monthly Chart.", 3: "Monthly Overview.",
-          4: "Group Of The Month.", 5: "Group Release Stats.", 6: "Yearly Stats.",
-          7: "Yearly Overview.", 8: "Group Of The Year.", 9: "Alltime Stats.",
-          10: "Alltime Overview.", 11: "Monthly Interview.", 12: "Interface Help.",
-          13: "Rules."}
+TITLES = engine_tables.page_titles()
 
 # Points per release kind; a nuked release scores nothing. The rules page prints this.
 POINTS = {"GAME": 10, "REMAKE": 6, "PORT": 4, "PREVIEW": 3, "TRANSLATION": 3,
