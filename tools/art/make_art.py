@@ -4,7 +4,8 @@
     /usr/bin/python3 tools/art/make_art.py
 
 Writes reader-font.raw/.pal, intro-font.raw/.pal, intro-logo.raw/.pal and
-background.bmp, then tools/art/out/contact.png for looking at all of it.
+background.bmp, then tools/art/out/contact.png for looking at all of it (frames of
+korvane-shot, rebuilt with the new art; see contact.py).
 The output is the same on every run (fixed noise seed).
 """
 
@@ -51,8 +52,9 @@ def main():
     bg = background.build()
     write("background.bmp", background.bmp_bytes(bg), 1440054)
 
+    # The sheet shows korvane-shot frames, so it is drawn after the build has embedded the new art.
     path = os.path.join(OUT, "contact.png")
-    contact.draw(path, font_sheet, font_pal, big_sheet, logo_img, logo_pal, bg)
+    contact.draw(path)
     print(f"contact sheet: {path}")
 
 
