@@ -1,3 +1,24 @@
+#include <cstdio>
+#include <string>
+
+#include "core/build_info.h"
+#include "core/options.h"
 #include "core/spine.h"
 
-int main() { runProgram(); }
+int main(int argc, char** argv) {
+    std::string err;
+    switch (parseOptions(argc, argv, &programOptions, &err)) {
+    case OptionsResult::Help:
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    case OptionsResult::Version:
+        std::fputs(versionText(KORVANE_BUILD_COMMIT).c_str(), stdout);
+        return 0;
+    case OptionsResult::Error:
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return OPTIONS_ERROR_STATUS;
+    case OptionsResult::Run:
+        break;
+    }
+    runProgram();
+}

@@ -2,6 +2,7 @@
 
 #include "content/content.h"
 #include "content/issue_data.h"
+#include "core/options.h"
 #include "intro/intro.h"
 #include "music/music.h"
 #include "platform/platform.h"
@@ -10,8 +11,10 @@
 #include "render/glyph_text.h"
 
 bool openScreen() {
-    setCloseRequestExits(false);
-    setStartupMode(false, false);
+    // In a window its close button ends the program; full screen has no close button to offer.
+    setCloseRequestExits(programOptions.windowed);
+    setStartupMode(false, programOptions.windowed);
+    setWindowScale(programOptions.windowScale);
     if (!openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT)) return false;
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     setWheel(1, 0);
@@ -29,6 +32,7 @@ bool startUp() {
     loadTuneTableAndTitles();
     TickerText.assign(TICKER_LEAD_SPACES, ' ');
     loadContent();
+    openOnPage(programOptions.startPage);
     if (!openScreen()) return false;
     buildColourVariants();
     decodeBackground();
@@ -39,7 +43,11 @@ bool startUp() {
 
 void handOver() {
     pauseMilliseconds(HANDOVER_PAUSE_MS);
-    startTune(currentTune);
+    // Muted, the reader starts with the sound switch off: its tab brings the tune.
+    if (programOptions.mute)
+        soundOff = 1;
+    else
+        startTune(currentTune);
 }
 
 void composeReaderFrame() {
@@ -73,7 +81,7 @@ void runReader() {
 
 void runProgram() {
     if (!startUp()) endProcess(-1);
-    runIntro();
+    if (!programOptions.skipIntro) runIntro(!programOptions.mute);
     handOver();
     runReader();
 }

@@ -122,6 +122,8 @@ int centredLineX(int length) {
 }
 
 namespace {
+bool introTunePlaying = false;  // beginIntro started the SID tune
+
 void drawLine(int n) {
     const std::string& line = introTexts.lines[n];
     drawBigText(line, centredLineX(static_cast<int>(line.size())), INTRO_LINES[n].y, INTRO_LINES[n].colour);
@@ -166,8 +168,10 @@ void pollHiddenSwitch() {
 
 // --- The loop ------------------------------------------------------------------------------------
 
-void beginIntro() {
+void beginIntro(bool withTune) {
     resetIntroScene();
+    introTunePlaying = withTune;
+    if (!withTune) return;
     startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
     resumeSidTune();
 }
@@ -183,10 +187,13 @@ bool introFrame() {
     return true;
 }
 
-void endIntro() { stopSidTune(); }
+void endIntro() {
+    if (introTunePlaying) stopSidTune();
+    introTunePlaying = false;
+}
 
-void runIntro() {
-    beginIntro();
+void runIntro(bool withTune) {
+    beginIntro(withTune);
     while (introFrame()) {
     }
     endIntro();

@@ -4,7 +4,7 @@
 void prepareIntroLogo();
 void prepareIntroFont();
 
-void beginIntro();  // starts the SID tune and lets it play
+void beginIntro(bool withTune = true);  // starts the SID tune and lets it play (unless muted)
 bool introFrame();  // one pass of the intro loop; false when Escape or the left button ends it
 void endIntro();    // stops the SID tune
-void runIntro();    // beginIntro, introFrame until it ends, endIntro
+void runIntro(bool withTune = true);    // beginIntro, introFrame until it ends, endIntro

@@ -6,7 +6,13 @@
 #include <cstdint>
 
 // Windows virtual-key codes, the key codes the program polls with keyState.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_SHIFT = 0x10;  // either Shift key
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_PRIOR = 0x21;  // Page Up
+constexpr int VK_NEXT = 0x22;   // Page Down
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
 constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;
 constexpr int VK_RIGHT = 39;
@@ -21,6 +27,9 @@ constexpr int DISPLAY_HEIGHT = 600;
 // Start-up, in this order.
 void setCloseRequestExits(bool exits);                 // false: window close and Alt+F4 never end the program
 void setStartupMode(bool askQuestion, bool windowed);  // false, false: full screen, no question asked
+// In windowed mode: the window shows the frame at this whole scale (800 x 600 times 1, 2 or 3); 0
+// takes the largest that fits the desktop. Ignored in full screen.
+void setWindowScale(int scale);
 int openDisplay(const char* title, int width, int height);  // 1 on success, 0 when no real display can be had
 void showSystemPointer(bool visible);                  // false hides it for the rest of the run
 

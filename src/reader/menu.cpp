@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "content/content.h"
 #include "music/music.h"
@@ -140,6 +141,14 @@ void clicks() {
     }
 }
 
+// Tab and Shift+Tab go to the next and the previous page that has a plate, as a click on that
+// plate would, round in a ring. The query takes every press; it acts only while no transition runs.
+void pageTabKeys() {
+    if (!(keyState(VK_TAB) & KEY_PRESSED_SINCE)) return;
+    const bool back = keyState(VK_SHIFT) < 0;  // Shift held down now
+    if (transitionState == TRANSITION_IDLE) startTransition(nextPlatePage(currentPage, back ? -1 : 1));
+}
+
 void wheel() {
     const int w = wheelPosition();
     if (w == previousWheel) return;
@@ -151,6 +160,28 @@ void wheel() {
 }
 
 }  // namespace
+
+int nextPlatePage(int page, int direction) {
+    // The pages with a plate, in the order Tab visits them.
+    static constexpr int kPlatePages[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
+    constexpr int count = static_cast<int>(std::size(kPlatePages));
+    // A page without a plate counts as lying between its neighbours in page order.
+    int at = 0;
+    while (at < count && kPlatePages[at] < page) ++at;
+    if (at < count && kPlatePages[at] == page)
+        at = (at + direction + count) % count;
+    else if (direction < 0)
+        at = (at - 1 + count) % count;
+    else
+        at = at % count;
+    return kPlatePages[at];
+}
+
+void openOnPage(int page) {
+    if (page < 1 || page > PAGE_COUNT) return;
+    currentPage = page;
+    displayedPage = page;
+}
 
 void updateMenu() {
     const int mx = mouseX();
@@ -175,6 +206,7 @@ void updateMenu() {
     drawPointer(pointerX, pointerY);
 
     if (buttonDown) clicks();
+    pageTabKeys();
     if (clickCooldown > 0) clickCooldown -= 1;
 
     wheel();

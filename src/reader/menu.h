@@ -41,8 +41,13 @@ extern int scrollDragActive;  // 1 while the thumb is dragged
 extern int scrollBarAlpha;    // 0..125, glow over the thumb
 extern int previousWheel;     // the wheel position already acted on
 
-// The per-frame mouse step; draws the glows and, last of all, the pointer.
+// The per-frame mouse step (with Tab and Shift+Tab, which change pages as the plates do); draws
+// the glows and, last of all, the pointer.
 void updateMenu();
+// Before start-up loads the first page: the reader opens on page 1..13 instead of page 1.
+void openOnPage(int page);
+// The page after (direction 1) or before (-1) the given one among the pages that have a plate.
+int nextPlatePage(int page, int direction);
 // The boxes over the chosen page, the chosen tune and the switched-off sound.
 void drawHighlights();
 // The image of pointerState with its top-left pixel at (x, y); row 0 and column 0 never show it.

@@ -182,9 +182,41 @@ void scrollDownStep() {
     }
 }
 
+void scrollToLine(long long line) {
+    if (line < 0) {
+        scrollLine = 0;
+        pixelOffset = 0;
+    } else if (line > lastScrollLine()) {
+        scrollLine = lastScrollLine();
+        pixelOffset = 0;
+    } else {
+        scrollLine = static_cast<int>(line);
+    }
+}
+
+namespace {
+
+// Page Up and Page Down move a screen per press, Home and End to the top and the bottom. Every
+// press is taken (the query clears it) but acts only while no transition runs, like Up and Down.
+void pollPageKeys() {
+    const bool idle = transitionState == TRANSITION_IDLE;
+    const bool pageUp = keyState(VK_PRIOR) & KEY_PRESSED_SINCE;
+    const bool pageDown = keyState(VK_NEXT) & KEY_PRESSED_SINCE;
+    const bool home = keyState(VK_HOME) & KEY_PRESSED_SINCE;
+    const bool end = keyState(VK_END) & KEY_PRESSED_SINCE;
+    if (!idle || PageLineCount <= VISIBLE_LINES) return;
+    if (pageUp) scrollToLine(static_cast<long long>(scrollLine) - SCREEN_LINES);
+    if (pageDown) scrollToLine(static_cast<long long>(scrollLine) + SCREEN_LINES);
+    if (home) scrollToLine(-1);
+    if (end) scrollToLine(static_cast<long long>(lastScrollLine()) + 1);
+}
+
+}  // namespace
+
 void pollReaderKeys() {
     if (transitionState == TRANSITION_IDLE && keyState(VK_UP) != 0) scrollUpStep();
     if (transitionState == TRANSITION_IDLE && keyState(VK_DOWN) != 0) scrollDownStep();
+    pollPageKeys();
 
     // Each of Left and Right is asked twice: a tap that came and went between two frames shows
     // only in the first answer and so changes nothing; a held key changes the speed once.

@@ -78,13 +78,15 @@ e2e_start_xvfb() {
 }
 
 # Starts the real program with the frame counter preloaded. Extra arguments are environment
-# assignments (e.g. SDL_AUDIODRIVER=disk). Waits until its window is visible and it presents
-# frames (only for the window when E2E_NO_FRAME_WAIT is set).
+# assignments (e.g. SDL_AUDIODRIVER=disk); the program's own options come from the array
+# KORVANE_ARGS. Waits until its window is visible and it presents frames (only for the window when
+# E2E_NO_FRAME_WAIT is set).
+KORVANE_ARGS=()
 e2e_start_korvane() {
   E2E_COUNT_FILE="$E2E_TMP/presented"
   env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
     LD_PRELOAD="$E2E_PRESENT_COUNTER" KORVANE_PRESENT_COUNT_FILE="$E2E_COUNT_FILE" "$@" \
-    "$KORVANE_BIN" >"$E2E_TMP/korvane.out" 2>"$E2E_TMP/korvane.err" &
+    "$KORVANE_BIN" "${KORVANE_ARGS[@]}" >"$E2E_TMP/korvane.out" 2>"$E2E_TMP/korvane.err" &
   KORVANE_PID=$!
   E2E_PIDS+=($KORVANE_PID)
   e2e_wait_until 10 sh -c 'xdotool search --onlyvisible --name "^KORVANE$" >/dev/null 2>&1' ||

@@ -18,6 +18,7 @@ struct FakeState {
     std::vector<uint32_t> lastFrame = std::vector<uint32_t>(DISPLAY_WIDTH * DISPLAY_HEIGHT, 0);
     std::function<void(int, const uint32_t*)> onPresent;
     bool pointerVisible = true;
+    FakeDisplayMode mode;
     int pausedMs = 0;
     std::vector<std::string> playerCalls;
 };
@@ -52,8 +53,14 @@ int fakePausedMilliseconds() { return state().pausedMs; }
 const std::vector<std::string>& fakePlayerCalls() { return state().playerCalls; }
 void fakeClearPlayerCalls() { state().playerCalls.clear(); }
 
-void setCloseRequestExits(bool) {}
-void setStartupMode(bool, bool) {}
+const FakeDisplayMode& fakeDisplayMode() { return state().mode; }
+
+void setCloseRequestExits(bool exits) { state().mode.closeRequestExits = exits; }
+void setStartupMode(bool askQuestion, bool windowed) {
+    state().mode.askQuestion = askQuestion;
+    state().mode.windowed = windowed;
+}
+void setWindowScale(int scale) { state().mode.windowScale = scale; }
 
 int openDisplay(const char*, int, int) {
     auto& s = state();

@@ -25,6 +25,14 @@ int fakeFramesPresented();
 const std::vector<uint32_t>& fakeLastFrame();   // a copy of the last presented frame
 void fakeOnPresent(std::function<void(int frame, const uint32_t* pixels)> hook);
 bool fakeSystemPointerVisible();
+// What start-up asked of the display before opening it.
+struct FakeDisplayMode {
+    bool closeRequestExits = true;
+    bool askQuestion = true;
+    bool windowed = false;
+    int windowScale = 0;
+};
+const FakeDisplayMode& fakeDisplayMode();
 int fakePausedMilliseconds();                   // sum of all pauses asked for
 
 // The players' calls, in order, e.g. "playModule 1 141278", "playModule stop", "startSidTune 2",

@@ -311,3 +311,7 @@ void presenterFrameCoordinates(int wx, int wy, int* fx, int* fy) {
     *fx = static_cast<int>(std::clamp(x, 0.0, DISPLAY_WIDTH - 1.0));
     *fy = static_cast<int>(std::clamp(y, 0.0, DISPLAY_HEIGHT - 1.0));
 }
+
+bool presenterShowsFrameAt(int wx, int wy) {
+    return wx >= target.x && wx < target.x + target.w && wy >= target.y && wy < target.y + target.h;
+}

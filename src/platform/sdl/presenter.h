@@ -24,3 +24,5 @@ bool presentOnScreen(const uint32_t* frame);
 
 // Window pixels to frame pixels, clamped to the frame in the black bars.
 void presenterFrameCoordinates(int wx, int wy, int* fx, int* fy);
+// Whether window pixel (wx, wy) shows the frame (not a bar around it).
+bool presenterShowsFrameAt(int wx, int wy);

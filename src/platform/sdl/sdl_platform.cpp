@@ -30,10 +30,20 @@ Display display;
 InputState input;
 bool closeRequestExits = true;
 bool windowedMode = false;
+int windowScale = 0;           // 0: the largest whole scale that fits the desktop
+bool systemPointerHidden = false;
+bool systemPointerShown = true;  // what SDL shows now
 
 int virtualKeyOf(SDL_Keycode key) {
     switch (key) {
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
     case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_UP: return VK_UP;
     case SDLK_RIGHT: return VK_RIGHT;
@@ -43,6 +53,24 @@ int virtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<int>(key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<int>(key - SDLK_0);
     return -1;
+}
+
+// In a window the system pointer is hidden only over the frame, so it can still reach the
+// window's borders and the bars around a resized frame. In full screen it stays hidden.
+void showSystemPointerAt(int wx, int wy) {
+    if (!windowedMode || !systemPointerHidden) return;
+    bool overFrame = presenterShowsFrameAt(wx, wy);
+    if (overFrame == !systemPointerShown) return;
+    systemPointerShown = !overFrame;
+    SDL_ShowCursor(systemPointerShown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// The wheel counts an event by the sign of its delta. The precise delta keeps the direction of a
+// fractional step (touchpads, high-resolution wheels), whose whole-number step is 0.
+int wheelDelta(const SDL_MouseWheelEvent& wheel) {
+    float y = wheel.preciseY;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+    return y > 0.0f ? 1 : (y < 0.0f ? -1 : 0);
 }
 
 void takeInWindowEvents() {
@@ -68,6 +96,7 @@ void takeInWindowEvents() {
         case SDL_MOUSEMOTION: {
             int x = 0, y = 0;
             presenterFrameCoordinates(event.motion.x, event.motion.y, &x, &y);
+            showSystemPointerAt(event.motion.x, event.motion.y);
             input.push({InputEvent::Kind::MouseMove, x, y});
             break;
         }
@@ -77,9 +106,8 @@ void takeInWindowEvents() {
             input.push({event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp});
             break;
         case SDL_MOUSEWHEEL: {
-            int delta = event.wheel.y;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-            if (delta == 0 && event.wheel.x != 0) break;  // a purely horizontal scroll is no wheel step
+            int delta = wheelDelta(event.wheel);
+            if (delta == 0 && event.wheel.preciseX != 0.0f) break;  // a purely horizontal scroll is no wheel step
             input.push({InputEvent::Kind::Wheel, delta});
             break;
         }
@@ -108,6 +136,19 @@ void paceFrame() {
     }
 }
 
+// The asked-for window scale, or the largest of 1..3 whose window fits the desktop's usable area
+// with room for the window manager's title bar and borders (not known before the window is up).
+int windowScaleFor(int width, int height) {
+    constexpr int FRAME_ALLOWANCE = 48;
+    if (windowScale > 0) return windowScale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = 1;
+    for (int s = 2; s <= 3; ++s)
+        if (width * s + FRAME_ALLOWANCE <= usable.w && height * s + FRAME_ALLOWANCE <= usable.h) scale = s;
+    return scale;
+}
+
 }  // namespace
 
 SDL_Window* sdlProgramWindow() { return display.window; }
@@ -115,6 +156,8 @@ SDL_Window* sdlProgramWindow() { return display.window; }
 void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
 
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
+
+void setWindowScale(int scale) { windowScale = scale; }
 
 int openDisplay(const char* title, int width, int height) {
     // First, while the process has no other thread.
@@ -139,19 +182,29 @@ int openDisplay(const char* title, int width, int height) {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display.framePeriod = 1.0 / mode.refresh_rate;
 
     // Full screen is a borderless window of the desktop's size: it fills the screen at once, with
-    // a window manager or without one (which would never resize a full-screen window).
+    // a window manager or without one (which would never resize a full-screen window). A window
+    // shows the frame at a whole scale and may be resized.
     SDL_Rect desktop = {0, 0, width, height};
-    if (windowedMode || SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+    if (windowedMode) {
+        int scale = windowScaleFor(width, height);
+        display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                          height * scale, SDL_WINDOW_RESIZABLE);
+    } else if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
         display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
-    else
+    } else {
         display.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
+    }
     if (!display.window) return 0;
     if (!openPresenter(display.window)) return 0;
     SDL_StopTextInput();
     return 1;
 }
 
-void showSystemPointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void showSystemPointer(bool visible) {
+    systemPointerHidden = !visible;
+    systemPointerShown = visible;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 int presentFrame(const uint32_t* frame) {
     takeInWindowEvents();

@@ -132,6 +132,7 @@ void webSetInsideFrameStep(bool inside) { insideFrameStep = inside; }
 
 void setCloseRequestExits(bool) {}  // a page cannot keep its tab from closing, nor needs to
 void setStartupMode(bool, bool) {}
+void setWindowScale(int) {}
 
 int openDisplay(const char*, int, int) {
     if (!korvaneOpenCanvas()) return 0;

@@ -1,0 +1,4 @@
+// Facts about the build itself, written by the build (generated/build_info.cpp).
+#pragma once
+
+extern const char* const KORVANE_BUILD_COMMIT;  // the source's git commit, or "unknown" outside git

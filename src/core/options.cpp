@@ -1,0 +1,139 @@
+#include "core/options.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "content/content.h"
+#include "content/issue_data.h"
+
+ProgramOptions programOptions;
+
+namespace {
+
+constexpr int MAX_WINDOW_SCALE = 3;
+
+enum LongOnly { OPT_WINDOW = 256, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE, OPT_VERSION };
+
+const option kLongOptions[] = {
+    {"window", optional_argument, nullptr, OPT_WINDOW},
+    {"page", required_argument, nullptr, OPT_PAGE},
+    {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO},
+    {"mute", no_argument, nullptr, OPT_MUTE},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number from low to high, nothing else.
+bool parseNumber(const char* text, int low, int high, int* value) {
+    if (!text || !*text || std::strlen(text) > 9) return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    long n = std::strtol(text, nullptr, 10);
+    if (n < low || n > high) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+// The long option an argument like "--name" or "--name=value" names, if it is one of ours.
+const option* longOptionOf(const char* arg) {
+    if (std::strncmp(arg, "--", 2) != 0) return nullptr;
+    const char* name = arg + 2;
+    size_t length = std::strcspn(name, "=");
+    for (const option* o = kLongOptions; o->name; ++o)
+        if (std::strlen(o->name) == length && std::strncmp(o->name, name, length) == 0) return o;
+    return nullptr;
+}
+
+std::string quoted(const char* text) { return std::string("'") + text + "'"; }
+
+}  // namespace
+
+std::string helpText() {
+    return "Usage: korvane [OPTION]...\n"
+           "Shows this issue of KORVANE full screen: the intro, then the magazine.\n"
+           "\n"
+           "Options:\n"
+           "  --window[=SCALE]  show it in a window of 800 x 600 times SCALE (1, 2 or 3;\n"
+           "                    without SCALE the largest that fits the desktop)\n"
+           "  --page=N          open the magazine on page N\n"
+           "  --skip-intro      go straight to the magazine\n"
+           "  --mute            no sound: no intro tune, and the music switched off\n"
+           "                    until its MUTE tab is clicked\n"
+           "  -h, --help        show this help and end\n"
+           "      --version     show the issue and the build and end\n"
+           "\n"
+           "Keys in the magazine:\n"
+           "  Up, Down              scroll smoothly\n"
+           "  Page Up, Page Down    scroll a screen\n"
+           "  Home, End             the top and the bottom of the page\n"
+           "  Tab, Shift+Tab        the next and the previous page\n"
+           "  Left, Right           the speed of the news ticker\n"
+           "  Escape                leave the intro; end the magazine\n"
+           "The mouse does the rest: plates and tabs, the scroll bar and the wheel.\n";
+}
+
+std::string versionText(const char* buildCommit) {
+    return "korvane: KORVANE issue " + std::to_string(IssueNumber) + ", built from commit " + buildCommit + "\n";
+}
+
+OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::string* err) {
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    optind = 0;  // a fresh scan, also when called more than once
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        int index = 0;
+        int c = getopt_long(argc, args.data(), ":h", kLongOptions, &index);
+        if (c == -1) break;
+        const char* arg = args[optind - 1] ? args[optind - 1] : "";
+        switch (c) {
+        case 'h':
+            return OptionsResult::Help;
+        case OPT_VERSION:
+            return OptionsResult::Version;
+        case OPT_WINDOW:
+            options->windowed = true;
+            options->windowScale = 0;
+            if (optarg && !parseNumber(optarg, 1, MAX_WINDOW_SCALE, &options->windowScale)) {
+                *err = "korvane: --window takes a scale of 1, 2 or 3, not " + quoted(optarg);
+                return OptionsResult::Error;
+            }
+            break;
+        case OPT_PAGE:
+            if (!parseNumber(optarg, 1, PAGE_COUNT, &options->startPage)) {
+                *err = "korvane: --page takes a page number from 1 to " + std::to_string(PAGE_COUNT) + ", not " +
+                       quoted(optarg);
+                return OptionsResult::Error;
+            }
+            break;
+        case OPT_SKIP_INTRO:
+            options->skipIntro = true;
+            break;
+        case OPT_MUTE:
+            options->mute = true;
+            break;
+        case ':':
+            *err = std::string("korvane: ") + arg + " needs a value (see korvane --help)";
+            return OptionsResult::Error;
+        default: {
+            const option* known = longOptionOf(arg);
+            if (known && known->has_arg == no_argument)
+                *err = std::string("korvane: --") + known->name + " takes no value (" + quoted(arg) + ")";
+            else if (optopt != 0 && std::strncmp(arg, "--", 2) != 0)
+                *err = std::string("korvane: unknown option '-") + static_cast<char>(optopt) + "' (see korvane --help)";
+            else
+                *err = "korvane: unknown option " + quoted(arg) + " (see korvane --help)";
+            return OptionsResult::Error;
+        }
+        }
+    }
+    if (optind < argc) {
+        *err = "korvane: unexpected argument " + quoted(args[optind]) + " (see korvane --help)";
+        return OptionsResult::Error;
+    }
+    return OptionsResult::Run;
+}

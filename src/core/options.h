@@ -1,0 +1,31 @@
+// The command line: how the program starts (window or full screen, first page, intro, sound).
+// With no option every value is the plain start: full screen, intro, page 1, sound on.
+#pragma once
+
+#include <string>
+
+struct ProgramOptions {
+    bool windowed = false;
+    int windowScale = 0;  // 1..3, or 0 for the largest that fits the desktop
+    int startPage = 1;    // 1..13
+    bool skipIntro = false;
+    bool mute = false;
+};
+
+extern ProgramOptions programOptions;  // what start-up follows; set from the command line by main
+
+enum class OptionsResult {
+    Run,      // start the magazine with the options parsed
+    Help,     // print helpText(), end with 0
+    Version,  // print versionText(), end with 0
+    Error,    // print the message, end with 2
+};
+
+constexpr int OPTIONS_ERROR_STATUS = 2;
+
+// Parses argv (--name, --name=value, -h) into *options; an error's one-line message goes to *err.
+OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::string* err);
+
+// The --help text, and the --version line naming the issue and the commit the build came from.
+std::string helpText();
+std::string versionText(const char* buildCommit);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The command line of the real program: --help and --version print and end with 0 without
+# opening a display; an unknown option or a bad value ends with 2 and one line on stderr that
+# names it; --page=5 --skip-intro shows page 5 in the very first reader frame, as its plate would.
+source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/reader_e2e_lib.sh"
+
+run_plain() {  # run_plain ARGS...: the program's status, stdout and stderr, no display at all
+  env -u DISPLAY SDL_VIDEODRIVER=x11 "$KORVANE_BIN" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err"
+  echo $?
+}
+
+for option in --help -h --version; do
+  status=$(run_plain "$option")
+  [[ $status == 0 ]] || e2e_fail "$option ended with $status"
+  [[ -s "$E2E_TMP/out" && ! -s "$E2E_TMP/err" ]] || e2e_fail "$option printed nothing, or on stderr"
+done
+run_plain --help >/dev/null
+grep -q -- '--skip-intro' "$E2E_TMP/out" || e2e_fail "--help lists no options"
+run_plain --version >/dev/null
+grep -Eq 'issue [0-9]+, built from commit [0-9a-f]{12}' "$E2E_TMP/out" || e2e_fail "--version says: $(cat "$E2E_TMP/out")"
+
+for bad in --frobnicate --page=14 --window=7 --mute=loud stray; do
+  status=$(run_plain "$bad")
+  [[ $status == 2 ]] || e2e_fail "$bad ended with $status, expected 2"
+  [[ $(wc -l <"$E2E_TMP/err") == 1 ]] || e2e_fail "$bad: not one line: $(cat "$E2E_TMP/err")"
+  want=${bad#--}; want=${want#*=}
+  grep -qF -- "$want" "$E2E_TMP/err" || e2e_fail "$bad: the message does not name it: $(cat "$E2E_TMP/err")"
+  [[ ! -s "$E2E_TMP/out" ]] || e2e_fail "$bad printed on stdout"
+done
+e2e_log "--help, --version: 0; unknown option and bad values: 2 with one line"
+
+# Page 5 as its plate shows it, against the first frames of --page=5 --skip-intro.
+reader_reference page5 "at 3 mouse 150 145" "at 3 button click"
+e2e_start_xvfb 800x600
+xdotool mousemove $PARK_X $PARK_Y
+KORVANE_ARGS=(--page=5 --skip-intro)
+e2e_start_korvane
+reader_shot first
+shown=$(e2e_frames)
+e2e_log "screenshot after $shown frames"
+# A transition from page 1 would take 49 frames before page 5's text could show.
+(( shown < 49 )) || e2e_fail "too late to tell the first frame ($shown frames presented); machine overloaded?"
+e2e_reader_showing || e2e_fail "the first frames are not the reader"
+# What a plain start shows instead: page 1.
+reader_reference page1 "at 3 mouse $PARK_X $PARK_Y"
+cp "$READER_REF/page1.png" "$READER_SHOTS/page1.png"
+reader_expect_region first page5 "page 5's title in the first frames" $STATUS_TITLE 0 page1
+reader_expect_region first page5 "page 5's text in the first frames" $TEXT_AREA $RAINBOW_ROW page1
+e2e_press Escape
+e2e_wait_exit 5 || e2e_fail "Escape did not end the reader"
+e2e_expect_status 0
+e2e_pass

@@ -1,0 +1,156 @@
+// The command line and how start-up follows it on the fake platform.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "content/issue_data.h"
+#include "core/options.h"
+#include "core/spine.h"
+#include "intro/intro.h"
+#include "music/music.h"
+#include "platform/fake/fake_platform.h"
+#include "reader/reader.h"
+
+namespace {
+
+struct Parsed {
+    OptionsResult result;
+    ProgramOptions options;
+    std::string err;
+};
+
+Parsed parse(std::initializer_list<const char*> args) {
+    std::vector<std::string> words = {"korvane"};
+    for (const char* a : args) words.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    Parsed p{};
+    p.result = parseOptions(static_cast<int>(words.size()), argv.data(), &p.options, &p.err);
+    return p;
+}
+
+TEST(Options, NoneGiveThePlainStart) {
+    Parsed p = parse({});
+    EXPECT_EQ(p.result, OptionsResult::Run);
+    EXPECT_FALSE(p.options.windowed);
+    EXPECT_EQ(p.options.startPage, 1);
+    EXPECT_FALSE(p.options.skipIntro);
+    EXPECT_FALSE(p.options.mute);
+}
+
+TEST(Options, ValuesAreTakenInEveryForm) {
+    Parsed p = parse({"--window=2", "--page=5", "--skip-intro", "--mute"});
+    ASSERT_EQ(p.result, OptionsResult::Run) << p.err;
+    EXPECT_TRUE(p.options.windowed);
+    EXPECT_EQ(p.options.windowScale, 2);
+    EXPECT_EQ(p.options.startPage, 5);
+    EXPECT_TRUE(p.options.skipIntro);
+    EXPECT_TRUE(p.options.mute);
+
+    p = parse({"--window", "--page", "13"});
+    ASSERT_EQ(p.result, OptionsResult::Run) << p.err;
+    EXPECT_TRUE(p.options.windowed);
+    EXPECT_EQ(p.options.windowScale, 0) << "no scale: the largest that fits";
+    EXPECT_EQ(p.options.startPage, 13);
+    EXPECT_EQ(parse({"--page=11"}).options.startPage, 11);
+}
+
+TEST(Options, HelpAndVersionPrintAndEnd) {
+    for (auto args : {std::initializer_list<const char*>{"--help"}, {"-h"}, {"--page=3", "--help"}})
+        EXPECT_EQ(parse(args).result, OptionsResult::Help);
+    EXPECT_EQ(parse({"--version"}).result, OptionsResult::Version);
+    EXPECT_EQ(versionText("0123abcd4567"),
+              "korvane: KORVANE issue " + std::to_string(IssueNumber) + ", built from commit 0123abcd4567\n");
+}
+
+TEST(Options, HelpKeepsTheIssuesSecrets) {
+    const std::string help = helpText();
+    for (const char* secret : {"11", "J"}) EXPECT_EQ(help.find(secret), std::string::npos) << secret;
+}
+
+TEST(Options, MistakesGiveOneLineNamingThem) {
+    struct Case {
+        std::initializer_list<const char*> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "'--frobnicate'"}, {{"-x"}, "'-x'"},          {{"--page=14"}, "'14'"},
+        {{"--page=0"}, "'0'"},                {{"--page=5x"}, "'5x'"},   {{"--page=-3"}, "'-3'"},
+        {{"--page"}, "--page"},               {{"--window=4"}, "'4'"},   {{"--window=big"}, "'big'"},
+        {{"--mute=yes"}, "--mute"},           {{"stray"}, "'stray'"},    {{"--page=2", "--bogus"}, "'--bogus'"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.result, OptionsResult::Error) << *c.args.begin();
+        EXPECT_NE(p.err.find(c.named), std::string::npos) << p.err;
+        EXPECT_EQ(p.err.find('\n'), std::string::npos) << p.err;
+        EXPECT_EQ(p.err.rfind("korvane: ", 0), 0u) << p.err;
+    }
+}
+
+class StartOptions : public ::testing::Test {
+protected:
+    void SetUp() override { fakeReset(); }
+    void TearDown() override {
+        programOptions = ProgramOptions{};
+        currentPage = displayedPage = 1;
+        soundOff = 0;
+        transitionState = TRANSITION_IDLE;
+        loadPage(1);
+    }
+};
+
+TEST_F(StartOptions, PlainStartIsFullScreenWithCloseRequestsIgnored) {
+    ASSERT_TRUE(startUp());
+    EXPECT_FALSE(fakeDisplayMode().windowed);
+    EXPECT_FALSE(fakeDisplayMode().askQuestion);
+    EXPECT_FALSE(fakeDisplayMode().closeRequestExits);
+}
+
+TEST_F(StartOptions, AWindowOfTheAskedScaleThatItsCloseButtonEnds) {
+    programOptions.windowed = true;
+    programOptions.windowScale = 3;
+    ASSERT_TRUE(startUp());
+    EXPECT_TRUE(fakeDisplayMode().windowed);
+    EXPECT_EQ(fakeDisplayMode().windowScale, 3);
+    EXPECT_TRUE(fakeDisplayMode().closeRequestExits);
+}
+
+TEST_F(StartOptions, TheReaderOpensOnTheAskedPage) {
+    programOptions.startPage = 5;
+    ASSERT_TRUE(startUp());
+    EXPECT_EQ(currentPage, 5);
+    EXPECT_EQ(displayedPage, 5);
+    EXPECT_EQ(PageLineCount, IssuePages[5].lineCount) << "page 5 is loaded";
+    EXPECT_EQ(scrollLine, 1);
+    EXPECT_EQ(pixelOffset, 1);
+}
+
+TEST_F(StartOptions, MutedTheIntroIsSilentAndTheReaderStartsWithTheSoundOff) {
+    programOptions.mute = true;
+    ASSERT_TRUE(startUp());
+    fakeClearPlayerCalls();
+    fakeSchedule(3, {InputEvent::Kind::KeyDown, VK_ESCAPE});
+    runIntro(false);
+    handOver();
+    EXPECT_TRUE(fakePlayerCalls().empty()) << fakePlayerCalls().front();
+    EXPECT_EQ(soundOff, 1);
+    ASSERT_TRUE(readerFrame());
+    EXPECT_TRUE(fakePlayerCalls().empty());
+
+    // The mute tab brings tune 1.
+    fakePush({InputEvent::Kind::MouseMove, 740, 68});
+    fakePush({InputEvent::Kind::ButtonDown});
+    fakePush({InputEvent::Kind::ButtonUp});
+    fakeTakeIn();
+    ASSERT_TRUE(readerFrame());
+    EXPECT_EQ(soundOff, 0);
+    ASSERT_FALSE(fakePlayerCalls().empty());
+    EXPECT_EQ(fakePlayerCalls().back(), "playModule 1 " + std::to_string(TuneTable[1].size));
+}
+
+}  // namespace
