@@ -15,8 +15,8 @@ READER_REF="$E2E_TMP/reader-ref"
 READER_SHOTS="$E2E_TMP/reader-shots"
 mkdir -p "$READER_REF" "$READER_SHOTS"
 
-# korvane-shot frame 150 after the given script lines (frame 1 is the reader's first frame; the
-# pointer rests at the park position before and after them).
+# korvane-shot frame 150 (or READER_SHOT_FRAME) after the given script lines (frame 1 is the
+# reader's first frame; the pointer rests at the park position before and after them).
 reader_reference() {
   local name=$1
   shift
@@ -25,9 +25,10 @@ reader_reference() {
   printf '%s\n' "$@" >>"$script"
   printf 'at %d mouse %d %d\n' "${READER_PARK_FRAME:-4}" $PARK_X $PARK_Y >>"$script"
   mkdir -p "$READER_REF/$name"
-  "$KORVANE_SHOT" --script "$script" --shoot 150 --out "$READER_REF/$name" >/dev/null ||
+  local frame=${READER_SHOT_FRAME:-150}
+  "$KORVANE_SHOT" --script "$script" --shoot "$frame" --out "$READER_REF/$name" >/dev/null ||
     e2e_fail "korvane-shot failed for $name"
-  mv "$READER_REF/$name/frame-00150.png" "$READER_REF/$name.png"
+  mv "$READER_REF/$name/frame-$(printf %05d "$frame").png" "$READER_REF/$name.png"
 }
 
 reader_move() { e2e_move "$1" "$2"; }

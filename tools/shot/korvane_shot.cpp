@@ -1,20 +1,28 @@
 // korvane-shot: runs the real intro and reader on the fake platform from an input script and
 // writes chosen frames as PNG. Same script, same PNG bytes.
 //
-//   korvane-shot --script s.txt --shoot 1,120,300 --out dir/
+//   korvane-shot --script s.txt --shoot 1,120,300 --out dir/ [--page=N] [--skip-intro] [--mute]
+//
+// The output folder is made when missing. --page, --skip-intro and --mute start as the program's
+// options of the same names do.
 //
 // Script lines (frame numbers count presented frames from 1; an event "at N" is in force when
 // frame N is composed):
-//   at N key down|up|tap NAME     NAME: Escape Left Right Up Down, a letter A..Z or a digit
+//   at N key down|up|tap NAME     NAME: Escape Left Right Up Down PageUp PageDown Home End Tab
+//                                 Shift, a letter A..Z or a digit
+//   shoot N[,N...]                frames to write, besides those of --shoot
 //   at N mouse X Y                pointer position in frame pixels
 //   at N button down|up|click     left button; a click is a press and release within one frame
 //   at N wheel STEPS              wheel notches, positive forward (scrolls up)
 //   clock SECONDS                 the clock's value at start-up (default 0)
 //   time HH:MM:SS                 the time of day the status panel shows (default 12:34:56)
 // Empty lines and lines starting with # are ignored.
+#include <getopt.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -24,6 +32,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "content/content.h"
+#include "core/options.h"
 #include "core/spine.h"
 #include "intro/intro.h"
 #include "platform/fake/fake_platform.h"
@@ -35,8 +45,10 @@ int keyCode(const std::string& name) {
         const char* name;
         int code;
     };
-    static const Named kNames[] = {{"Escape", VK_ESCAPE}, {"Left", VK_LEFT}, {"Right", VK_RIGHT},
-                                   {"Up", VK_UP},         {"Down", VK_DOWN}};
+    static const Named kNames[] = {{"Escape", VK_ESCAPE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+                                   {"Up", VK_UP},         {"Down", VK_DOWN},     {"PageUp", VK_PRIOR},
+                                   {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},
+                                   {"Tab", VK_TAB},       {"Shift", VK_SHIFT}};
     for (const Named& n : kNames)
         if (name == n.name) return n.code;
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
@@ -49,7 +61,22 @@ bool fail(const std::string& where, const std::string& message) {
     return false;
 }
 
-bool parseScript(const std::string& path, std::istream& in) {
+// "N[,N...]" into the set of frames to shoot; false when an item is not a frame number.
+bool parseFrameList(const std::string& text, std::set<int>* frames) {
+    std::istringstream list(text);
+    std::string item;
+    bool any = false;
+    while (std::getline(list, item, ',')) {
+        char* end = nullptr;
+        long frame = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || frame < 1 || frame > 100000000) return false;
+        frames->insert(static_cast<int>(frame));
+        any = true;
+    }
+    return any;
+}
+
+bool parseScript(const std::string& path, std::istream& in, std::set<int>* shoot) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string where = path + ":" + std::to_string(number);
@@ -60,6 +87,11 @@ bool parseScript(const std::string& path, std::istream& in) {
             double seconds = 0;
             if (!(words >> seconds)) return fail(where, "clock needs seconds");
             fakeSetClock(seconds);
+            continue;
+        }
+        if (word == "shoot") {
+            std::string list;
+            if (!(words >> list) || !parseFrameList(list, shoot)) return fail(where, "shoot needs frame numbers N[,N...]");
             continue;
         }
         if (word == "time") {
@@ -74,7 +106,7 @@ bool parseScript(const std::string& path, std::istream& in) {
         int frame = 0;
         std::string what;
         if (word != "at" || !(words >> frame) || frame < 1 || !(words >> what))
-            return fail(where, "expected 'at FRAME ...', 'clock SECONDS' or 'time HH:MM:SS'");
+            return fail(where, "expected 'at FRAME ...', 'shoot FRAMES', 'clock SECONDS' or 'time HH:MM:SS'");
         using Kind = InputEvent::Kind;
         if (what == "key") {
             std::string action, name;
@@ -117,36 +149,46 @@ bool writePng(const std::string& path, const uint32_t* pixels) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: korvane-shot [--script FILE] --shoot N[,N...] [--out DIR]\n");
+    std::fprintf(stderr,
+                 "usage: korvane-shot [--script FILE] [--shoot N[,N...]] [--out DIR] [--page=N] [--skip-intro] "
+                 "[--mute]\n(frames to shoot come from --shoot or the script's shoot lines)\n");
     return 2;
 }
+
+enum ShotOption { OPT_SCRIPT = 256, OPT_SHOOT, OPT_OUT, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scriptPath, outDir = ".";
     std::set<int> shoot;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return usage();
-        std::string value = argv[++i];
-        if (arg == "--script") {
-            scriptPath = value;
-        } else if (arg == "--out") {
-            outDir = value;
-        } else if (arg == "--shoot") {
-            std::istringstream list(value);
-            std::string item;
-            while (std::getline(list, item, ',')) {
-                int frame = std::atoi(item.c_str());
-                if (frame < 1) return usage();
-                shoot.insert(frame);
-            }
-        } else {
-            return usage();
+    static const option kOptions[] = {
+        {"script", required_argument, nullptr, OPT_SCRIPT}, {"shoot", required_argument, nullptr, OPT_SHOOT},
+        {"out", required_argument, nullptr, OPT_OUT},       {"page", required_argument, nullptr, OPT_PAGE},
+        {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO}, {"mute", no_argument, nullptr, OPT_MUTE},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+        switch (c) {
+        case OPT_SCRIPT: scriptPath = optarg; break;
+        case OPT_OUT: outDir = optarg; break;
+        case OPT_SHOOT:
+            if (!parseFrameList(optarg, &shoot)) return usage();
+            break;
+        case OPT_PAGE: {
+            char* end = nullptr;
+            long page = std::strtol(optarg, &end, 10);
+            if (*optarg == '\0' || *end != '\0' || page < 1 || page > PAGE_COUNT) return usage();
+            programOptions.startPage = static_cast<int>(page);
+            break;
+        }
+        case OPT_SKIP_INTRO: programOptions.skipIntro = true; break;
+        case OPT_MUTE: programOptions.mute = true; break;
+        default: return usage();
         }
     }
-    if (shoot.empty()) return usage();
+    if (optind < argc) return usage();
 
     fakeReset();
     if (!scriptPath.empty()) {
@@ -155,7 +197,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot read\n", scriptPath.c_str());
             return 1;
         }
-        if (!parseScript(scriptPath, in)) return 1;
+        if (!parseScript(scriptPath, in, &shoot)) return 1;
+    }
+    if (shoot.empty()) return usage();
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    if (made) {
+        std::fprintf(stderr, "%s: cannot make the folder: %s\n", outDir.c_str(), made.message().c_str());
+        return 1;
     }
 
     int last = *shoot.rbegin();
@@ -174,11 +223,14 @@ int main(int argc, char** argv) {
     });
 
     if (!startUp()) return 1;
-    beginIntro();
-    bool introRunning = true;
-    while (fakeFramesPresented() < last && (introRunning = introFrame())) {
+    bool introRunning = false;
+    if (!programOptions.skipIntro) {
+        beginIntro(!programOptions.mute);
+        introRunning = true;
+        while (fakeFramesPresented() < last && (introRunning = introFrame())) {
+        }
+        endIntro();
     }
-    endIntro();
     if (!introRunning) {
         handOver();
         while (fakeFramesPresented() < last && readerFrame()) {
