@@ -59,3 +59,7 @@ TimeOfDay localTimeOfDay();
 
 void pauseMilliseconds(int ms);
 [[noreturn]] void endProcess(int status);
+
+// The status the program ends with when its display goes away while it runs (the X server ended or
+// the connection broke): the music stops and the process ends at once, as at every exit.
+constexpr int DISPLAY_LOST_STATUS = 1;

@@ -82,8 +82,9 @@ void hoverButtons(int mx, int my, int buttonDown) {
         // per frame, halves going to the even neighbour.
         pointerState = POINTER_AUTOSCROLL;
         drawAnchorMark(mx, my);
+        // Worked out in double: the mouse may stand anywhere an int reaches.
         scrollLine -= static_cast<int>(
-            std::nearbyint(static_cast<double>(pointerY - my) / AUTOSCROLL_PIXELS_PER_LINE));
+            std::nearbyint((static_cast<double>(pointerY) - my) / AUTOSCROLL_PIXELS_PER_LINE));
         if (scrollLine < 0) {
             scrollLine = 0;
             pixelOffset = 0;
@@ -105,7 +106,8 @@ void scrollBar(int buttonDown) {
         // The thumb's top follows the pointer wherever it goes until the button is released.
         scrollDragActive = 1;
         pixelOffset = 0;
-        const double line = static_cast<double>(pointerY - THUMB_TOP) * (PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
+        const double line =
+            (static_cast<double>(pointerY) - THUMB_TOP) * (PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
         scrollLine = clampScroll(static_cast<long long>(std::nearbyint(line)));
     }
 }

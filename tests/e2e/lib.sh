@@ -64,6 +64,7 @@ e2e_start_xvfb() {
   local fdfile="$E2E_TMP/display"
   rm -f "$fdfile" "$E2E_TMP/openbox-ready" "$E2E_TMP/presented"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_TMP/xvfb.err" &
+  E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
   e2e_wait_until 10 test -s "$fdfile" || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fdfile")"

@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT end the program with the usual shell statuses (143 and 130).
+# SIGTERM and SIGINT end the program with the usual shell statuses (143 and 130), also when the
+# environment asks SDL to catch them; SIGSTOP and SIGCONT pause and resume it.
 source "$E2E_LIB"
 e2e_start_xvfb 800x600
-e2e_start_korvane
+e2e_start_korvane SDL_NO_SIGNAL_HANDLERS=0
+
+# Stopped, it presents nothing; continued, it runs on and still answers its keys.
+kill -STOP "$KORVANE_PID"
+e2e_wait_until 5 sh -c "awk '{exit \$3 != \"T\"}' /proc/$KORVANE_PID/stat" || e2e_fail "SIGSTOP did not stop the program"
+stopped_at=$(e2e_frames)
+sleep 1
+(( $(e2e_frames) == stopped_at )) || e2e_fail "a stopped program presented frames"
+kill -CONT "$KORVANE_PID"
+e2e_wait_frames 30 || e2e_fail "the program does not run on after SIGCONT"
+e2e_press Escape
+e2e_wait_for_reader
+
 kill -TERM "$KORVANE_PID"
-e2e_wait_exit 5 || e2e_fail "SIGTERM did not end the program"
+e2e_wait_exit 5 || e2e_fail "SIGTERM did not end the program (SDL_NO_SIGNAL_HANDLERS=0 in the environment)"
 e2e_expect_status 143
 
 # A background job of a script inherits SIGINT as ignored; give it the default disposition, as a

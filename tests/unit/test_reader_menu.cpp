@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -387,6 +388,34 @@ TEST_F(Menu, ThumbDragFollowsThePointerUntilRelease) {
     pressAt(770, 300);
     updateMenu();
     EXPECT_EQ(scrollLine, 30);
+}
+
+// A pointer anywhere an int reaches (the fake platform can put it there) scrolls to the ends.
+TEST_F(Menu, PointerAtTheIntegerLimitsDragsToTheEnds) {
+    longPage(5);
+    scrollLine = 200;
+    pressAt(300, 300);
+    updateMenu();
+    ASSERT_EQ(pointerState, POINTER_AUTOSCROLL);
+    const int ends[][2] = {{INT_MIN, 0}, {INT_MAX, 394}};
+    for (const auto& [y, line] : ends) {
+        fixture::mouseTo(300, y);
+        fakeTakeIn();
+        updateMenu();
+        EXPECT_EQ(scrollLine, line) << "autoscroll with the mouse at y " << y;
+    }
+    release();
+    updateMenu();
+    pressAt(770, 300);
+    updateMenu();
+    ASSERT_EQ(scrollDragActive, 1);
+    for (const auto& [y, line] : ends) {
+        fixture::mouseTo(y, y);
+        fakeTakeIn();
+        updateMenu();
+        EXPECT_EQ(scrollLine, line) << "thumb drag with the mouse at " << y;
+    }
+    release();
 }
 
 TEST_F(Menu, ScrollArrowsStepLikeTheKeysEvenDuringATransition) {

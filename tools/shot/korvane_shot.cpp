@@ -13,7 +13,7 @@
 //   shoot N[,N...]                frames to write, besides those of --shoot
 //   at N mouse X Y                pointer position in frame pixels
 //   at N button down|up|click     left button; a click is a press and release within one frame
-//   at N wheel STEPS              wheel notches, positive forward (scrolls up)
+//   at N wheel STEPS              wheel notches, positive forward (scrolls up), at most 10000 either way
 //   clock SECONDS                 the clock's value at start-up (default 0)
 //   time HH:MM:SS                 the time of day the status panel shows (default 12:34:56)
 // Empty lines and lines starting with # are ignored.
@@ -39,6 +39,8 @@
 #include "platform/fake/fake_platform.h"
 
 namespace {
+
+constexpr long long kMaxWheelNotches = 10000;
 
 int keyCode(const std::string& name) {
     struct Named {
@@ -128,9 +130,13 @@ bool parseScript(const std::string& path, std::istream& in, std::set<int>* shoot
             if (action != "down" && action != "up" && action != "click")
                 return fail(where, "button needs down, up or click");
         } else if (what == "wheel") {
-            int steps = 0;
-            if (!(words >> steps) || steps == 0) return fail(where, "wheel needs a non-zero number of notches");
-            for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) fakeSchedule(frame, {Kind::Wheel, steps < 0 ? -1 : 1});
+            // Each notch is an event of its own; a page never scrolls further than some thousands
+            // of notches, so a larger count is a slip in the script, not a burst to replay.
+            long long steps = 0;
+            if (!(words >> steps) || steps == 0 || steps < -kMaxWheelNotches || steps > kMaxWheelNotches)
+                return fail(where, "wheel needs a number of notches from -" + std::to_string(kMaxWheelNotches) + " to " +
+                                       std::to_string(kMaxWheelNotches) + ", not 0");
+            for (long long i = 0; i < (steps < 0 ? -steps : steps); ++i) fakeSchedule(frame, {Kind::Wheel, steps < 0 ? -1 : 1});
         } else {
             return fail(where, "unknown event '" + what + "'");
         }

@@ -2,6 +2,9 @@
 // 800 x 600 desktop and letterboxed, pixel-crisp, on any other (presenter.cpp); input through
 // InputState; pacing to the display's refresh where retrace sync is not effective.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "platform/input_state.h"
@@ -149,6 +153,44 @@ int windowScaleFor(int width, int height) {
     return scale;
 }
 
+// Without a session bus address libdbus (which SDL asks for the screen saver and input methods)
+// would run the first `dbus-launch` found on the PATH. Where the user's bus is not at its usual
+// place, no bus is looked for at all: the address names no transport, and connecting fails at once.
+void keepDbusFromLaunching() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string bus = runtime && *runtime ? std::string(runtime) + "/bus" : "";
+    struct stat st {};
+    if (!bus.empty() && stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
+    else
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// When the X server goes away, Xlib calls its I/O error handler, whose default calls exit(): the
+// static destructors would then run while the audio threads still render. This one ends the
+// process the way every other exit does (players stopped first, no destructors) with the status
+// the program documents for a lost display. It never returns (Xlib would exit if it did).
+int displayConnectionLost(void* /*display*/) {
+    static const char kMessage[] = "KORVANE: the connection to the display was lost\n";
+    ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)written;
+    endProcess(DISPLAY_LOST_STATUS);
+}
+
+// Installed in the Xlib SDL already uses (looked up, not linked: the program has no X11 build
+// dependency of its own).
+void handleLostXDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using IOErrorHandler = int (*)(void*);
+    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(displayConnectionLost);
+    dlclose(xlib);  // only drops the reference taken here; SDL keeps the library loaded
+}
+
 }  // namespace
 
 SDL_Window* sdlProgramWindow() { return display.window; }
@@ -164,9 +206,12 @@ int openDisplay(const char* title, int width, int height) {
     startGpuProbe();
     // Overlaps the SID emulation's set-up with the display's.
     warmUpSidPlayer();
-    // SIGINT and SIGTERM keep their default meaning: they end the process.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SIGINT and SIGTERM keep their default meaning: they end the process, whatever the
+    // environment asks of SDL.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    keepDbusFromLaunching();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    handleLostXDisplay();
 
     // Without a display SDL falls back to drivers that show nothing; only an explicit request
     // for one of them (as tests make) counts as a display.
