@@ -67,12 +67,19 @@ class Song:
         self.ins_index = {}
         self.chord_at = {}       # row -> chord symbol
         self.length = 0          # rows
+        self.marks = []          # (section name, first row)
+        self.lead_notes = []     # (row, note) of every composed lead note (echoes left out)
+        self.tones = {}          # instrument key -> semitones it sounds above the played note
 
     # --- instruments --------------------------------------------------------------------------
     def add(self, key, instrument):
         self.instruments.append(instrument)
         self.ins_index[key] = len(self.instruments)
+        self.tones[key] = getattr(instrument, 'tones', (0,))
         return self.ins_index[key]
+
+    def section(self, name, bar):
+        self.marks.append((name, bar * ROWS_PER_BAR))
 
     def ins(self, key):
         return self.ins_index[key]
@@ -228,6 +235,8 @@ class Song:
             if name == '~':
                 continue
             n = note_number(name)
+            if key.startswith('lead'):
+                self.lead_notes.append((r, n))
             if '^' in flags and prev is not None:
                 self.put(ch, r, n, 0, v, 0x3, glide)
                 if dur > 1:

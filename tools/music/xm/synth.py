@@ -311,8 +311,11 @@ def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detu
             voices.append((num, den, detune, spectrum, harmonics, rolloff, 0.7))
     if sub:
         voices.append((1, 2, 0, spec_triangle, 3, 0.0, sub))
-    return looped_instrument(name, n, voices, cycles=cycles, peak=peak,
-                             envelope=env or env_pad(), fadeout=fadeout, panning=pan)
+    ins = looped_instrument(name, n, voices, cycles=cycles, peak=peak,
+                            envelope=env or env_pad(), fadeout=fadeout, panning=pan)
+    from song import CHORD_TONES
+    ins.tones = CHORD_TONES[quality]
+    return ins
 
 
 def drum_kit(song, kick_args=None, snare_args=None, hat_args=None, open_args=None,

@@ -85,6 +85,7 @@ def build():
 
     bar = 0
     # intro: arpeggios and hats, then the beat comes in
+    s.section('intro', bar)
     s.chords(bar, VERSE)
     s.drums(DR, bar, [D_HATS] * 3 + [D_HALF] + [D_HALF] * 3 + [D_FILL], KIT)
     s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
@@ -93,6 +94,7 @@ def build():
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # verse
+    s.section('verse', bar)
     s.chords(bar, VERSE * 2)
     s.drums(DR, bar, ['c...s.h.k.khs.h.'] + [D_BEAT] * 6 + [D_BEAT2] +
             [D_BEAT] * 7 + [D_FILL], KIT)
@@ -102,6 +104,7 @@ def build():
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead')
     bar += 16
     # chorus
+    s.section('chorus', bar)
     s.chords(bar, CHORUS * 2)
     s.drums(DR, bar, [D_CRASH] + [D_BEAT] * 6 + [D_FILL] + [D_CRASH] + [D_BEAT] * 6 +
             [D_FILL2], KIT)
@@ -111,6 +114,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL_B, 'lead2')
     bar += 16
     # break: pads, long bass, the lead alone with its echo
+    s.section('break', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c...............'] + ['................'] * 3 +
             [D_HALF] * 3 + [D_FILL2], KIT)
@@ -119,6 +123,7 @@ def build():
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=40, echo_vol=0.5)
     bar += 8
     # verse again, busier
+    s.section('verse', bar)
     s.chords(bar, VERSE * 2)
     s.drums(DR, bar, [D_CRASH] + [D_BEAT, D_BEAT2] * 3 + [D_FILL] +
             [D_CRASH] + [D_BEAT, D_BEAT2] * 3 + [D_FILL2], KIT)
@@ -128,6 +133,7 @@ def build():
     s.melody(LD, bar + 8, VERSE_MEL, 'lead')
     bar += 16
     # last chorus
+    s.section('chorus', bar)
     s.chords(bar, CHORUS + CHORUS_END)
     s.drums(DR, bar, [D_CRASH] + [D_BEAT2] * 6 + [D_FILL] + [D_CRASH] + [D_BEAT2] * 6 +
             [D_FILL2], KIT)
@@ -137,6 +143,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
     # tag: back to the intro's C
+    s.section('tag', bar)
     s.chords(bar, ['F', 'G', 'F', 'G'])
     s.drums(DR, bar, [D_CRASH, D_BEAT, D_BEAT, D_FILL2], KIT)
     s.bass(BA, bar, [B_OCT] * 3 + ['R.R.R.R.8.8.8.8.'], 'bass')

@@ -86,6 +86,7 @@ def build():
 
     bar = 0
     # intro: pads alone, then the ticking hats and the pluck sequence
+    s.section('intro', bar)
     s.chords(bar, INTRO)
     s.drums(DR, bar, ['................'] * 4 + [D_TICK] * 2 + [D_TICK2, D_FILL], KIT)
     s.chord_hits(LD, bar, ['X...............'] * 8, pads, vol=44, hold=True)
@@ -94,6 +95,7 @@ def build():
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # theme A
+    s.section('verse', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E2, D_E1, D_E3, D_E1, D_E2, D_FILL] +
             [D_CR] + [D_E1, D_E2, D_E1, D_E3, D_E1, D_E2, D_TOMS], KIT)
@@ -103,6 +105,7 @@ def build():
     s.melody(LD, bar + 8, THEME_MEL2, 'lead')
     bar += 16
     # bridge B: pads under a soaring lead
+    s.section('chorus', bar)
     s.chords(bar, BRIDGE)
     s.drums(DR, bar, [D_CR] + [D_E2] * 6 + [D_FILL], KIT)
     s.bass(BA, bar, [B_WALK] * 8, 'bass')
@@ -110,6 +113,7 @@ def build():
     s.melody(LD, bar, BRIDGE_MEL, 'lead')
     bar += 8
     # break: no beat, the lead answered by its own echo
+    s.section('break', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c...............'] + ['................'] * 3 +
             [D_TICK] * 3 + [D_TICK2], KIT)
@@ -118,6 +122,7 @@ def build():
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=46, echo_vol=0.5)
     bar += 8
     # theme A again
+    s.section('verse', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E3, D_E1, D_E2, D_E1, D_E3, D_FILL] +
             [D_CR] + [D_E1, D_E3, D_E1, D_E2, D_E1, D_E3, D_TOMS], KIT)
@@ -127,6 +132,7 @@ def build():
     s.melody(LD, bar + 8, THEME_MEL, 'lead')
     bar += 16
     # bridge B', higher
+    s.section('chorus', bar)
     s.chords(bar, BRIDGE)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E3] * 3 + [D_TOMS], KIT)
     s.bass(BA, bar, [B_PULSE] * 8, 'bass')
@@ -134,6 +140,7 @@ def build():
     s.melody(LD, bar, BRIDGE_MEL2, 'lead', vol=40)
     bar += 8
     # outro: the beat thins out, back to the intro's pads
+    s.section('outro', bar)
     s.chords(bar, OUTRO)
     s.drums(DR, bar, [D_CR] + [D_E2] * 3 + [D_TICK2] * 3 + ['k...k...k...x.x.'], KIT)
     s.bass(BA, bar, [B_WALK] * 6 + [B_HOLD] * 2, 'bass')

@@ -86,6 +86,7 @@ def build():
 
     bar = 0
     # intro: the bell sequence over soft pads, hats coming in
+    s.section('intro', bar)
     s.chords(bar, INTRO)
     s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=36, hold=True)
     s.bass(CH, bar + 2, [SEQ] * 6, 'bell', octave=5, vol=34, soft=34)
@@ -95,6 +96,7 @@ def build():
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # theme A: the flute
+    s.section('verse', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL] +
             [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL], SOFT_KIT)
@@ -104,6 +106,7 @@ def build():
     s.melody(LD, bar + 8, THEME_MEL2, 'flute', vol=46)
     bar += 16
     # chorus B: fuller beat, pads under the tune
+    s.section('chorus', bar)
     s.chords(bar, CHORUS * 2)
     s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
             SOFT_KIT)
@@ -113,6 +116,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL2, 'flute', vol=48)
     bar += 16
     # break: no drums, the bell takes the tune, the flute rests
+    s.section('break', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c...............'] + ['................'] * 5 +
             [D_LIGHT, 'h...h...s.t.m.l.'], SOFT_KIT)
@@ -121,6 +125,7 @@ def build():
     s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=34, hold=True)
     bar += 8
     # theme A'
+    s.section('verse', bar)
     s.chords(bar, THEME)
     s.drums(DR, bar, [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL], SOFT_KIT)
     s.bass(BA, bar, [B_MOVE] * 8, 'bass')
@@ -128,6 +133,7 @@ def build():
     s.melody(LD, bar, THEME_MEL2, 'flute', vol=46)
     bar += 8
     # chorus B'
+    s.section('chorus', bar)
     s.chords(bar, CHORUS * 2)
     s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
             SOFT_KIT)
@@ -137,6 +143,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL, 'flute', vol=48)
     bar += 8 + 8
     # coda: slows into the intro's pads
+    s.section('coda', bar)
     s.chords(bar, CODA)
     s.drums(DR, bar, [D_CR, D_AIR1, D_LIGHT, 'h...h...h...h.h.'], SOFT_KIT)
     s.bass(BA, bar, [B_SLOW] * 4, 'bass')

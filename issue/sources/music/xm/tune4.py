@@ -90,6 +90,7 @@ def build():
 
     bar = 0
     # intro: kick and the bass riff, then the chip arpeggio
+    s.section('intro', bar)
     s.chords(bar, INTRO)
     s.drums(DR, bar, [D_INTRO1] * 2 + [D_INTRO2] * 4 + [D_DRIVE, D_ROLL], KIT)
     s.bass(BA, bar, [B_RIFF] * 8, 'bass')
@@ -98,6 +99,7 @@ def build():
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # verse A
+    s.section('verse', bar)
     s.chords(bar, VERSE * 2)
     s.drums(DR, bar, [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_FILL] +
             [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_ROLL], KIT)
@@ -107,6 +109,7 @@ def build():
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead')
     bar += 16
     # chorus B
+    s.section('chorus', bar)
     s.chords(bar, CHORUS + CHORUS_END)
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
@@ -116,6 +119,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
     # break: half time, held chip chords and a gliding lead
+    s.section('break', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c.......s.......'] + [D_HALF] * 3 + [D_HALF2] * 3 + [D_ROLL], KIT)
     s.bass(BA, bar, [B_HOLD] * 8, 'bass')
@@ -123,6 +127,7 @@ def build():
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=42)
     bar += 8
     # verse A'
+    s.section('verse', bar)
     s.chords(bar, VERSE * 2)
     s.drums(DR, bar, [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_FILL] +
             [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_ROLL], KIT)
@@ -132,6 +137,7 @@ def build():
     s.melody(LD, bar + 8, VERSE_MEL, 'lead')
     bar += 16
     # chorus B'
+    s.section('chorus', bar)
     s.chords(bar, CHORUS + CHORUS_END)
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
@@ -141,6 +147,7 @@ def build():
     s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
     bar += 16
     # outro: build-up back into the intro
+    s.section('outro', bar)
     s.chords(bar, OUTRO)
     s.drums(DR, bar, [D_CRF] + [D_DRIVE] * 5 + [D_FILL, D_ROLL], KIT)
     s.bass(BA, bar, [B_OCT] * 6 + [B_PUMP] * 2, 'bass')

@@ -1,0 +1,356 @@
+"""Measures a tune: its patterns (from the song) and its sound (renders by two players).
+
+Everything here needs numpy and the players only (`xmp`, `openmpt123`); the pictures of the
+listening sheet are drawn by sheet.py.
+
+Figures per tune:
+- levels of the xmp render at its defaults (RMS and peak in dBFS), the share of power per band;
+- loudness per bar and per section (section names come from the song's `section` marks);
+- length and bar loudness contour against openmpt123 (a second, independent player);
+- loop seam: the largest sample step around the loop point of a looped render, against the
+  99.9th percentile of steps inside the music;
+- lead notes on sixteenth off-beats, and per section the share of rows the lead is silent;
+- effect counts (effect column and volume column);
+- tuning: every pitched instrument plays notes alone in a probe module, and every partial that
+  should be a note of the equal-tempered scale is measured.
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import wave
+
+import numpy as np
+
+from song import ROWS_PER_BAR, Song
+from xmwriter import NOTE_OFF, note_number
+
+RATE = 44100
+BANDS = [(0, 80), (80, 250), (250, 2000), (2000, 4000), (4000, 8000), (8000, 22050)]
+DRUM_PREFIXES = ('kick', 'snare', 'hihat', 'tom', 'crash', 'clap', 'perc', 'shaker', 'rim')
+
+FX_NAMES = {
+    0x0: 'arpeggio', 0x1: 'slide up', 0x2: 'slide down', 0x3: 'tone porta', 0x4: 'vibrato',
+    0x8: 'set pan', 0xA: 'volume slide', 0xC: 'set volume', 0xF: 'speed/BPM',
+    0x19: 'pan slide', 0x1B: 'retrigger',
+}
+EX_NAMES = {0x9: 'retrigger', 0xC: 'note cut', 0xD: 'note delay', 0xA: 'fine vol up',
+            0xB: 'fine vol down'}
+
+
+# --- rendering -----------------------------------------------------------------------------------
+
+def read_wav(path):
+    """Stereo float samples (-1..1) of a 16-bit WAV."""
+    with wave.open(path) as w:
+        assert w.getsampwidth() == 2, path
+        n = w.getnframes()
+        data = np.frombuffer(w.readframes(n), dtype='<i2').astype(np.float64) / 32768.0
+        ch = w.getnchannels()
+        rate = w.getframerate()
+    assert rate == RATE, (path, rate)
+    return data.reshape(-1, ch)
+
+
+def render_xmp(xm, wav, loop_seconds=None):
+    """xmp at its defaults; one pass up to the loop, or with `loop_seconds` looped that long."""
+    cmd = ['xmp', '-q', '-o', wav]
+    if loop_seconds:
+        cmd += ['-l', '-t', str(int(math.ceil(loop_seconds)))]
+    subprocess.run(cmd + [xm], stdin=subprocess.DEVNULL, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return read_wav(wav)
+
+
+def render_openmpt(xm, tmp, repeat=0):
+    """openmpt123 at its defaults but 44.1 kHz, 16-bit; `repeat` extra passes."""
+    copy = os.path.join(tmp, 'ompt.xm')
+    shutil.copyfile(xm, copy)
+    subprocess.run(['openmpt123', '--batch', '--quiet', '--render', '--force', '--no-float',
+                    '--samplerate', str(RATE), '--repeat', str(repeat), copy],
+                   stdin=subprocess.DEVNULL, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    return read_wav(copy + '.wav')
+
+
+def db(x):
+    return 20 * math.log10(max(x, 1e-9))
+
+
+# --- timing --------------------------------------------------------------------------------------
+
+def row_times(song, bpm0=125, speed0=6):
+    """Start time in seconds of every row (and one past the end), following Fxx."""
+    times = [0.0]
+    bpm, speed = bpm0, speed0
+    for r in range(song.length):
+        for ch in range(song.channels):
+            c = song.cells[ch].get(r)
+            if c is not None and c.fx == 0xF and c.param:
+                if c.param < 0x20:
+                    speed = c.param
+                else:
+                    bpm = c.param
+        times.append(times[-1] + speed * 2.5 / bpm)
+    return np.array(times)
+
+
+def sections(song):
+    """[(name, first row, end row)] from the song's section marks."""
+    marks = sorted(song.marks, key=lambda m: m[1])
+    out = []
+    for i, (name, row) in enumerate(marks):
+        end = marks[i + 1][1] if i + 1 < len(marks) else song.length
+        out.append((name, row, end))
+    return out
+
+
+# --- patterns ------------------------------------------------------------------------------------
+
+def lead_keys(song):
+    return {k for k in song.ins_index if k.startswith('lead')}
+
+
+def pattern_stats(song, lead_channel=3):
+    """Lead onsets on sixteenth off-beats, lead silence per section, effect counts."""
+    lead_ins = {song.ins(k) for k in lead_keys(song)}
+    onsets = sorted(r for r, _ in song.lead_notes)
+    off = sum(1 for r in onsets if r % 2 == 1)
+    # rows the lead sounds: from a note on a lead instrument to its key-off or cut
+    sounding = np.zeros(song.length, bool)
+    ins, on = 0, False
+    cells = song.cells[lead_channel]
+    for r in range(song.length):
+        c = cells.get(r)
+        if c is not None:
+            if c.ins:
+                ins = c.ins
+            if c.note == NOTE_OFF:
+                on = False
+            elif c.note:
+                on = ins in lead_ins
+            if c.vol == 0x10:
+                on = False
+        sounding[r] = on
+        if c is not None and c.fx == 0xE and c.param >> 4 == 0xC:
+            on = False
+    silence = [(name, 1.0 - float(sounding[a:b].mean())) for name, a, b in sections(song)]
+    counts = {}
+    accents = 0
+    for ch in range(song.channels):
+        vols = [c.vol - 0x10 for c in song.cells[ch].values() if c.note and 0x10 <= c.vol <= 0x50]
+        med = float(np.median(vols)) if vols else 0
+        accents += sum(1 for v in vols if v >= med + 8)
+        for c in song.cells[ch].values():
+            if c.fx == 0xE:
+                name = EX_NAMES.get(c.param >> 4, f'E{c.param >> 4:X}x')
+            elif c.fx or c.param:
+                name = FX_NAMES.get(c.fx, f'fx {c.fx:02X}')
+            else:
+                name = None
+            if name:
+                counts[name] = counts.get(name, 0) + 1
+            v = c.vol
+            if 0x60 <= v <= 0x9F:
+                counts['vol-col slide'] = counts.get('vol-col slide', 0) + 1
+            elif 0xC0 <= v <= 0xCF:
+                counts['vol-col pan'] = counts.get('vol-col pan', 0) + 1
+            elif 0xD0 <= v <= 0xEF:
+                counts['vol-col pan slide'] = counts.get('vol-col pan slide', 0) + 1
+            elif 0xF0 <= v:
+                counts['vol-col porta'] = counts.get('vol-col porta', 0) + 1
+    counts['accents'] = accents
+    return {'lead_notes': len(onsets), 'offbeat': off / max(1, len(onsets)),
+            'silence': silence, 'effects': counts}
+
+
+# --- sound ---------------------------------------------------------------------------------------
+
+def band_shares(x):
+    mono = x.mean(axis=1)
+    n = 1 << 15
+    hop = n
+    frames = len(mono) // hop
+    win = np.hanning(n)
+    power = np.zeros(n // 2 + 1)
+    for i in range(frames):
+        power += np.abs(np.fft.rfft(mono[i * hop:i * hop + n] * win)) ** 2
+    f = np.fft.rfftfreq(n, 1.0 / RATE)
+    total = power.sum()
+    return [float(power[(f >= lo) & (f < hi)].sum() / total) for lo, hi in BANDS]
+
+
+def bar_rms_db(x, times, rows_per_bar=ROWS_PER_BAR):
+    out = []
+    for b in range(0, len(times) - 1, rows_per_bar):
+        a = int(times[b] * RATE)
+        e = int(times[min(b + rows_per_bar, len(times) - 1)] * RATE)
+        seg = x[a:e]
+        out.append(db(math.sqrt(float(np.mean(seg ** 2)))) if len(seg) else -90.0)
+    return np.array(out)
+
+
+def section_rms_db(x, song, times):
+    out = []
+    for name, a, b in sections(song):
+        seg = x[int(times[a] * RATE):int(times[b] * RATE)]
+        out.append((name, db(math.sqrt(float(np.mean(seg ** 2))))))
+    return out
+
+
+def seam_step(looped, loop_seconds):
+    """Largest sample step within 20 ms of the loop point, and the 99.9th percentile of steps."""
+    steps = np.abs(np.diff(looped, axis=0)).max(axis=1)
+    at = int(round(loop_seconds * RATE))
+    w = int(0.02 * RATE)
+    around = float(steps[max(0, at - w):at + w].max())
+    return around, float(np.percentile(steps[:at], 99.9))
+
+
+def bar_features(x, times, rows_per_bar=ROWS_PER_BAR, bands=24):
+    """Per bar: log energy in `bands` log-spaced bands (for the self-similarity matrix)."""
+    edges = np.geomspace(40, 16000, bands + 1)
+    feats = []
+    n = 4096
+    f = np.fft.rfftfreq(n, 1.0 / RATE)
+    idx = [(f >= edges[i]) & (f < edges[i + 1]) for i in range(bands)]
+    mono = x.mean(axis=1)
+    win = np.hanning(n)
+    for b in range(0, len(times) - 1, rows_per_bar):
+        a = int(times[b] * RATE)
+        e = int(times[min(b + rows_per_bar, len(times) - 1)] * RATE)
+        spec = np.zeros(n // 2 + 1)
+        for s in range(a, max(a + 1, min(e, len(mono)) - n), n // 2):
+            spec += np.abs(np.fft.rfft(mono[s:s + n] * win, n)) ** 2
+        feats.append([math.log10(spec[m].sum() + 1e-9) for m in idx])
+    return np.array(feats)
+
+
+def self_similarity(feats):
+    z = feats - feats.mean(axis=0)
+    z /= np.linalg.norm(z, axis=1, keepdims=True) + 1e-9
+    return z @ z.T
+
+
+# --- tuning --------------------------------------------------------------------------------------
+
+def pitched_keys(song):
+    return [k for k, i in song.ins_index.items()
+            if not song.instruments[i - 1].name.startswith(DRUM_PREFIXES)]
+
+
+def probe_song(song, notes=('C4', 'A5')):
+    """Every pitched instrument plays each of `notes` alone for 24 rows (2.88 s at BPM 125)."""
+    probe = Song(song.title)
+    probe.instruments = song.instruments
+    probe.ins_index = song.ins_index
+    plan = []
+    row = 0
+    for key in pitched_keys(song):
+        for name in notes:
+            probe.put(0, row, note_number(name), probe.ins(key), 48)
+            probe.put(0, row + 22, NOTE_OFF)
+            plan.append((key, name, row))
+            row += 24
+    probe.length = row
+    return probe, plan
+
+
+def partial_cents(seg, f_expect, window_cents=45.0):
+    """Frequency of the strongest peak within `window_cents` of f_expect, in cents off it."""
+    seg = seg * np.hanning(len(seg))
+    n = 1 << 19
+    spec = np.abs(np.fft.rfft(seg, n))
+    f = np.fft.rfftfreq(n, 1.0 / RATE)
+    lo, hi = f_expect * 2 ** (-window_cents / 1200), f_expect * 2 ** (window_cents / 1200)
+    band = np.nonzero((f >= lo) & (f <= hi))[0]
+    i = band[np.argmax(spec[band])]
+    if spec[i] <= 1e-9:
+        return float('nan'), 0.0
+    a, b, c = np.log(spec[i - 1:i + 2] + 1e-12)
+    den = a - 2 * b + c
+    off = 0.5 * (a - c) / den if den < 0 else 0.0
+    fp = (i + max(-1.0, min(1.0, off))) * RATE / n
+    strength = spec[i] / (spec.max() + 1e-12)
+    return 1200 * math.log2(fp / f_expect), strength
+
+
+def tuning(song, tmp):
+    """[(instrument key, note, tone, cents)] for every tone of every pitched instrument."""
+    probe, plan = probe_song(song)
+    xm = os.path.join(tmp, 'probe.xm')
+    with open(xm, 'wb') as f:
+        f.write(probe.module())
+    x = render_xmp(xm, os.path.join(tmp, 'probe.wav')).mean(axis=1)
+    times = row_times(probe)
+    out = []
+    for key, name, row in plan:
+        seg = x[int((times[row] + 0.12) * RATE):int(times[row + 20] * RATE)]
+        f0 = 440.0 * 2 ** ((note_number(name) - 58) / 12)
+        tones = song.tones.get(key, (0,))
+        for t in tones:
+            cents, _ = partial_cents(seg, f0 * 2 ** (t / 12))
+            out.append((key, name, t, cents))
+    return out
+
+
+# --- the whole check -----------------------------------------------------------------------------
+
+def measure(song, xm, tmp, openmpt=True):
+    r = {'title': song.title}
+    times = row_times(song)
+    x = render_xmp(xm, os.path.join(tmp, 'x.wav'))
+    r['xmp_seconds'] = len(x) / RATE
+    r['rms'] = db(math.sqrt(float(np.mean(x ** 2))))
+    r['peak'] = db(float(np.abs(x).max()))
+    r['bands'] = band_shares(x)
+    r['bar_db'] = bar_rms_db(x, times)
+    r['section_db'] = section_rms_db(x, song, times)
+    r['features'] = bar_features(x, times)
+    looped = render_xmp(xm, os.path.join(tmp, 'xl.wav'), loop_seconds=r['xmp_seconds'] + 3)
+    r['seam'] = seam_step(looped, r['xmp_seconds'])
+    if openmpt:
+        # openmpt123 pads the end of a render: one pass is what a second pass adds
+        y = render_openmpt(xm, tmp)
+        y2 = render_openmpt(xm, tmp, repeat=1)
+        r['ompt_seconds'] = (len(y2) - len(y)) / RATE
+        r['ompt_seam'] = seam_step(y2, r['ompt_seconds'])
+        ob = bar_rms_db(y, times)
+        n = min(len(ob), len(r['bar_db']))
+        r['ompt_bar_db'] = ob
+        r['contour_r'] = float(np.corrcoef(ob[:n], r['bar_db'][:n])[0, 1])
+        r['ompt_offset'] = float(np.mean(ob[:n] - r['bar_db'][:n]))
+        r['ompt_peak'] = db(float(np.abs(y).max()))
+    r['x'] = x
+    r['times'] = times
+    r.update(pattern_stats(song))
+    r['tuning'] = tuning(song, tmp)
+    return r
+
+
+def summary(i, r):
+    names = ['<80', '80-250', '250-2k', '2k-4k', '4k-8k', '>8k']
+    lines = [f'tune{i} "{r["title"]}"']
+    lines.append(f'  xmp: {r["xmp_seconds"]:.2f} s  RMS {r["rms"]:.2f} dBFS  peak {r["peak"]:.2f} dBFS')
+    if 'ompt_seconds' in r:
+        lines.append(f'  openmpt123: {r["ompt_seconds"]:.2f} s (diff '
+                     f'{r["ompt_seconds"] - r["xmp_seconds"]:+.3f})  peak {r["ompt_peak"]:.2f}'
+                     f'  bar contour r = {r["contour_r"]:.3f}, offset {r["ompt_offset"]:+.2f} dB')
+    lines.append('  bands: ' + '  '.join(f'{n} {100 * s:.1f}%' for n, s in zip(names, r['bands'])) +
+                 f'  | above 2k {100 * sum(r["bands"][3:]):.1f}%')
+    lines.append('  sections: ' + '  '.join(f'{n} {v:.1f}' for n, v in r['section_db']))
+    lines.append(f'  lead: {r["lead_notes"]} notes, {100 * r["offbeat"]:.0f}% on sixteenth '
+                 f'off-beats; silent ' + '  '.join(f'{n} {100 * s:.0f}%' for n, s in r['silence']))
+    lines.append(f'  loop seam step xmp {r["seam"][0]:.4f}, openmpt123 {r.get("ompt_seam", (0,))[0]:.4f} '
+                 f'(99.9th pct of steps {r["seam"][1]:.4f})')
+    lines.append('  effects: ' + ', '.join(f'{k} {v}' for k, v in sorted(r['effects'].items())))
+    worst = max(r['tuning'], key=lambda t: abs(t[3]))
+    lines.append(f'  tuning: {len(r["tuning"])} tones, worst {worst[0]} {worst[1]} '
+                 f'+{worst[2]} st: {worst[3]:+.1f} cents')
+    return '\n'.join(lines)
+
+
+def tempdir():
+    return tempfile.TemporaryDirectory(prefix='korvane-tunes-')
