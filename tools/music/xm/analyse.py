@@ -325,6 +325,7 @@ def measure(song, xm, tmp, openmpt=True):
         r['ompt_peak'] = db(float(np.abs(y).max()))
     r['x'] = x
     r['times'] = times
+    r['sections'] = sections(song)
     r.update(pattern_stats(song))
     r['tuning'] = tuning(song, tmp)
     return r

@@ -1,22 +1,23 @@
 #!/usr/bin/python3
 """Builds an issue's four tune modules into its assets/ and checks them.
 
-    /usr/bin/python3 tools/music/xm/make.py [issue-folder]            # modules + renders + stats + spectrograms
+    /usr/bin/python3 tools/music/xm/make.py [issue-folder]            # modules, check, listening sheets
     /usr/bin/python3 tools/music/xm/make.py [issue-folder] --no-check # modules only
+    /usr/bin/python3 tools/music/xm/make.py [issue-folder] --verify   # the check alone (CTest)
 
 The compositions are the issue folder's sources/music/xm/tune1.py .. tune4.py (the folder is
 issue/ unless named); they write with this folder's instruments and composition language.
 
-The check renders each module once through to its loop with the xmp player, writes
-out/tuneN.stats.txt (sox statistics of the whole pass), out/tuneN.png (spectrogram of 30 s
-from the first theme), and out/tuning.txt (measured pitch of a single C-4 on every pitched
-instrument of every tune) and out/harmony.txt (notes outside the key, notes on a beat that clash
-with their chord).
+The check (analyse.py) renders every module with xmp and openmpt123 and measures it against the
+limits in `check_tune` / `check_set`; it writes out/summary.txt, out/harmony.txt and, when
+matplotlib is installed, a listening sheet out/tuneN.png per tune (sheet.py). `--verify`
+builds the modules in memory, fails when the committed ones differ from them, and checks the
+committed ones; it draws nothing.
 """
 
 import importlib.util
+import math
 import os
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,14 +25,23 @@ sys.path.insert(0, HERE)
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
 OUT = os.path.join(HERE, 'out')
 
+import analyse        # noqa: E402
 import harmony        # noqa: E402
-import pitch          # noqa: E402
-from song import Song  # noqa: E402
-from xmwriter import note_number  # noqa: E402
 
 TUNE_COUNT = 4
-# where the 30 s spectrogram starts (seconds): in the first theme of each tune
-SPECTRO_START = {1: 15.0, 2: 20.0, 3: 18.0, 4: 14.0}
+
+# what every tune must meet
+RMS_RANGE = (-20.0, -16.0)       # dBFS, xmp at its defaults
+PEAK_MAX = -1.0                  # dBFS, in both players
+HIGH_SHARE = (0.08, 0.15)        # power above 2 kHz
+LENGTH_RANGE = (120.0, 300.0)    # seconds
+LENGTH_AGREE = 0.1               # s, xmp against openmpt123
+CONTOUR_MIN = 0.95               # correlation of bar loudness, xmp against openmpt123
+OFFBEAT_MIN = 0.15               # lead notes on sixteenth off-beats
+SILENCE_MIN = 0.20               # lead silent in at least one section where it plays
+LIFT_RANGE = (1.0, 2.5)          # dB, chorus above the verse before it
+TUNING_CENTS = 3.0
+RMS_SPREAD = 6.0                 # dB across the four
 
 
 def load_tunes(issue):
@@ -63,43 +73,116 @@ def write_modules(issue, tunes):
     return paths
 
 
-def sox_stats(wav):
-    r = subprocess.run(['sox', wav, '-n', 'stats'], capture_output=True, text=True)
-    return r.stderr
+
+def check_tune(i, r):
+    """Failures of one tune against the limits."""
+    bad = []
+    name = f'tune{i}'
+    if not RMS_RANGE[0] <= r['rms'] <= RMS_RANGE[1]:
+        bad.append(f'{name}: RMS {r["rms"]:.2f} dBFS outside {RMS_RANGE}')
+    for who, pk in (('xmp', r['peak']), ('openmpt123', r['ompt_peak'])):
+        if pk > PEAK_MAX:
+            bad.append(f'{name}: {who} peak {pk:.2f} dBFS above {PEAK_MAX}')
+    high = sum(r['bands'][3:])
+    if not HIGH_SHARE[0] <= high <= HIGH_SHARE[1]:
+        bad.append(f'{name}: {100 * high:.1f}% of the power above 2 kHz, outside '
+                   f'{100 * HIGH_SHARE[0]:.0f}-{100 * HIGH_SHARE[1]:.0f}%')
+    if not LENGTH_RANGE[0] <= r['xmp_seconds'] <= LENGTH_RANGE[1]:
+        bad.append(f'{name}: {r["xmp_seconds"]:.1f} s long')
+    if abs(r['ompt_seconds'] - r['xmp_seconds']) > LENGTH_AGREE:
+        bad.append(f'{name}: openmpt123 plays {r["ompt_seconds"]:.2f} s, xmp {r["xmp_seconds"]:.2f} s')
+    if not r['contour_r'] >= CONTOUR_MIN:
+        bad.append(f'{name}: bar loudness in openmpt123 correlates {r["contour_r"]:.3f} with xmp')
+    if r['offbeat'] < OFFBEAT_MIN:
+        bad.append(f'{name}: {100 * r["offbeat"]:.0f}% of lead notes on sixteenth off-beats')
+    played = [sh for sh in r['silence'] if sh[1] < 1.0]
+    if not played or max(sh[1] for sh in played) < SILENCE_MIN:
+        bad.append(f'{name}: the lead is never silent {100 * SILENCE_MIN:.0f}% of a section')
+    for verse, chorus, lift in lifts(r['section_db']):
+        if not LIFT_RANGE[0] <= lift <= LIFT_RANGE[1]:
+            bad.append(f'{name}: chorus at {chorus} lifts {lift:+.2f} dB over the verse at {verse}')
+    if not lifts(r['section_db']):
+        bad.append(f'{name}: no verse followed by a chorus')
+    seam, p999 = r['seam']
+    for who, (step, _) in (('xmp', r['seam']), ('openmpt123', r['ompt_seam'])):
+        if step > p999:
+            bad.append(f'{name}: {who} loop seam step {step:.4f} above the music\'s 99.9th '
+                       f'percentile {p999:.4f}')
+    for key, note, tone, cents in r['tuning']:
+        if not abs(cents) <= TUNING_CENTS:
+            bad.append(f'{name}: {key} {note} +{tone} st is {cents:+.1f} cents off')
+    return bad
 
 
-def render(xm, wav):
-    subprocess.run(['xmp', '-q', '-o', wav, xm], stdin=subprocess.DEVNULL, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def lifts(section_db):
+    """(verse index, chorus index, dB) for every chorus that follows a verse."""
+    out = []
+    last_verse = None
+    for k, (n, v) in enumerate(section_db):
+        if n == 'verse':
+            last_verse = (k, v)
+        elif n == 'chorus' and last_verse is not None:
+            out.append((last_verse[0], k, v - last_verse[1]))
+            last_verse = None
+    return out
 
 
-def check_tuning(i, t, lines):
-    """One C-4 per pitched instrument, alone, measured from the render."""
-    full = t.build()
-    probe = Song(t.TITLE)
-    probe.instruments = full.instruments
-    probe.ins_index = full.ins_index
-    pitched = [k for k in full.ins_index
-               if k not in ('kick', 'snare', 'hat', 'ohat', 'tom', 'crash', 'clap')]
-    for j, key in enumerate(pitched):
-        probe.put(0, j * 16, note_number('C4'), probe.ins(key), 48)
-        probe.put(0, j * 16 + 12, 97)
-    probe.length = len(pitched) * 16
-    xm = os.path.join(OUT, 'probe.xm')
-    wav = os.path.join(OUT, 'probe.wav')
-    with open(xm, 'wb') as f:
-        f.write(probe.module())
-    render(xm, wav)
-    x, rate = pitch.read_wav(wav)
-    row = 0.12
-    for j, key in enumerate(pitched):
-        seg = x[int((j * 16 + 1) * row * rate):int((j * 16 + 10) * row * rate)]
-        chord = key.startswith(('pad', 'stab'))
-        # a chord sample's strongest partial may be its third or fifth: look at the root alone
-        f0 = pitch.fundamental(seg, rate, lo=200.0, hi=275.0 if chord else 330.0)
-        lines.append(f'tune{i} {key:8s} C-4 -> {f0:7.2f} Hz (target 261.63)')
-    os.remove(xm)
-    os.remove(wav)
+def check_set(results):
+    rms = [r['rms'] for r in results]
+    if max(rms) - min(rms) > RMS_SPREAD:
+        return [f'RMS spread {max(rms) - min(rms):.2f} dB above {RMS_SPREAD}']
+    return []
+
+
+def check(paths, draw=True):
+    os.makedirs(OUT, exist_ok=True)
+    check_harmony(paths)
+    results, bad, lines = [], [], []
+    with analyse.tempdir() as tmp:
+        for i, t, song, path in paths:
+            r = analyse.measure(song, path, tmp)
+            results.append(r)
+            lines.append(analyse.summary(i, r))
+            lines.append('  chorus lift: ' + ', '.join(f'{d:+.2f} dB' for _, _, d in
+                                                      lifts(r['section_db'])))
+            bad += check_tune(i, r)
+            print(lines[-2] + '\n' + lines[-1], flush=True)
+            if draw:
+                draw_sheet(i, t, r)
+    bad += check_set(results)
+    rms = [r['rms'] for r in results]
+    lines.append(f'RMS spread {max(rms) - min(rms):.2f} dB')
+    lines += ['FAIL ' + b for b in bad] or ['all limits met']
+    print('\n'.join(lines[-1 - len(bad):]))
+    with open(os.path.join(OUT, 'summary.txt'), 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    return not bad
+
+
+def draw_sheet(i, t, r):
+    try:
+        import sheet
+    except ImportError as e:
+        print(f'no listening sheet ({e})')
+        return
+    sheet.draw(os.path.join(OUT, f'tune{i}.png'), f'tune {i}: {t.TITLE}', r)
+
+
+def verify(issue, tunes):
+    """The committed modules are the generator's output, and they meet the limits."""
+    bad = []
+    paths = []
+    for i, t in enumerate(tunes, 1):
+        song = t.build()
+        path = os.path.join(issue, 'assets', f'tune{i}.xm')
+        with open(path, 'rb') as f:
+            if f.read() != song.module():
+                bad.append(f'{path} is not what tune{i}.py writes: run make.py')
+        paths.append((i, t, song, path))
+    ok = check(paths, draw=False)
+    for b in bad:
+        print('FAIL ' + b)
+    return ok and not bad
 
 
 def check_harmony(paths):
@@ -114,34 +197,11 @@ def check_harmony(paths):
     print('\n'.join(ln for ln in lines if not ln.startswith(' ')))
 
 
-def check(paths):
-    os.makedirs(OUT, exist_ok=True)
-    check_harmony(paths)
-    tuning = []
-    for i, t, song, path in paths:
-        wav = os.path.join(OUT, f'tune{i}.wav')
-        render(path, wav)
-        stats = sox_stats(wav)
-        dur = subprocess.run(['soxi', '-D', wav], capture_output=True, text=True).stdout.strip()
-        with open(os.path.join(OUT, f'tune{i}.stats.txt'), 'w') as f:
-            f.write(f'{t.TITLE}: one pass {float(dur):.2f} s\n{stats}')
-        peak = [ln for ln in stats.splitlines() if ln.startswith('Pk lev dB')]
-        rms = [ln for ln in stats.splitlines() if ln.startswith('RMS lev dB')]
-        print(f'tune{i}: {float(dur):.2f} s  {peak[0] if peak else ""}  {rms[0] if rms else ""}')
-        png = os.path.join(OUT, f'tune{i}.png')
-        subprocess.run(['sox', wav, '-n', 'remix', '-', 'trim', str(SPECTRO_START[i]), '30',
-                        'rate', '22050', 'spectrogram', '-x', '800', '-y', '200', '-z', '90',
-                        '-t', f'tune {i}: {t.TITLE}', '-o', png], check=True)
-        os.remove(wav)
-        check_tuning(i, t, tuning)
-    with open(os.path.join(OUT, 'tuning.txt'), 'w') as f:
-        f.write('\n'.join(tuning) + '\n')
-    print('\n'.join(tuning))
-
-
 if __name__ == '__main__':
     folders = [a for a in sys.argv[1:] if not a.startswith('--')]
     issue_dir = os.path.abspath(folders[0] if folders else os.path.join(ROOT, 'issue'))
+    if '--verify' in sys.argv:
+        sys.exit(0 if verify(issue_dir, load_tunes(issue_dir)) else 1)
     p = write_modules(issue_dir, load_tunes(issue_dir))
     if '--no-check' not in sys.argv:
-        check(p)
+        sys.exit(0 if check(p) else 1)

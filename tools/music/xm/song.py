@@ -70,9 +70,16 @@ class Song:
         self.marks = []          # (section name, first row)
         self.lead_notes = []     # (row, note) of every composed lead note (echoes left out)
         self.tones = {}          # instrument key -> semitones it sounds above the played note
+        self.gain = 1.0          # scales every volume written from here on
+        self.level = 1.0         # scales every sample added from here on (to below full scale)
 
     # --- instruments --------------------------------------------------------------------------
     def add(self, key, instrument):
+        if self.level != 1.0:
+            for smp in instrument.samples:
+                peak = float(max(abs(smp.data.max()), abs(smp.data.min())))
+                if peak > 0:
+                    smp.data = smp.data * min(self.level, 0.99 / peak)
         self.instruments.append(instrument)
         self.ins_index[key] = len(self.instruments)
         self.tones[key] = getattr(instrument, 'tones', (0,))
@@ -97,7 +104,7 @@ class Song:
         if ins:
             c.ins = ins
         if vol is not None:
-            c.vol = 0x10 + max(0, min(64, int(vol)))
+            c.vol = 0x10 + max(0, min(64, int(round(vol * self.gain))))
         if fx or param:
             c.fx, c.param = fx, param
         self.length = max(self.length, row + 1)
@@ -110,6 +117,15 @@ class Song:
             self.cells[ch][row] = c
         c.fx, c.param = fx, param
         self.length = max(self.length, row + 1)
+
+    def pan_sweep(self, ch, row, rows, start, end):
+        """Moves the channel's panning from `start` to `end` (0-255) over `rows` rows, in the
+        volume column of every row that has no volume of its own."""
+        for k in range(rows):
+            p = start + (end - start) * k / max(1, rows - 1)
+            c = self.cells[ch].get(row + k) or self.put(ch, row + k)
+            if c.vol == 0:
+                c.vol = 0xC0 + max(0, min(15, int(round(p / 16))))
 
     # --- harmony ------------------------------------------------------------------------------
     def chords(self, bar, bars_text):
@@ -131,8 +147,8 @@ class Song:
         for row, c in bar_cells(bar, bars):
             if c == '.':
                 continue
-            key, note, vol = kit[c]
-            self.put(ch, row, note_number(note), self.ins(key), vol)
+            key, note, vol, *fx = kit[c]
+            self.put(ch, row, note_number(note), self.ins(key), vol, *fx)
 
     def degree_note(self, row, ch_char, octave):
         root, q, tones, bass = self.chord(row)
@@ -158,12 +174,17 @@ class Song:
             raise ValueError(ch_char)
         return n
 
-    def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30):
+    def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30, glide=0x30):
         for row, c in bar_cells(bar, bars):
             if c == '.':
                 continue
             if c == '-':
                 self.put(ch, row, NOTE_OFF)
+                continue
+            if c in 'gG':
+                # glide into the root from the note before (tone portamento lands on it)
+                self.put(ch, row, self.degree_note(row, 'R', octave), 0,
+                         soft if c == 'g' else vol, 0x3, glide)
                 continue
             n = self.degree_note(row, c, octave)
             self.put(ch, row, n, self.ins(key), soft if c.islower() else vol)
@@ -264,13 +285,15 @@ class Song:
                 rest = nxt[1]
                 end = r + dur
                 if echo and rest >= 3 and v >= 20:
+                    # the echo: the note again, quieter, delayed half a row by EDx (a dotted
+                    # eighth after the note's end when the rest has room for two)
                     self.put(ch, end, NOTE_OFF)
-                    self.put(ch, end + 1, n, self.ins(key), int(v * echo_vol))
+                    self.put(ch, end + 1, n, self.ins(key), int(v * echo_vol), 0xE, 0xD3)
+                    self.put(ch, end + 2, 0, 0, None, 0xE, 0xC3)
                     if rest >= 6:
-                        self.put(ch, end + 4, n, self.ins(key), int(v * echo_vol * 0.5))
-                        self.put(ch, end + 5, NOTE_OFF)
-                    else:
-                        self.put(ch, end + 2, NOTE_OFF)
+                        self.put(ch, end + 4, n, self.ins(key), int(v * echo_vol * 0.5),
+                                 0xE, 0xD3)
+                        self.put(ch, end + 5, 0, 0, None, 0xE, 0xC3)
                 else:
                     self.put(ch, end, NOTE_OFF)
         return row

@@ -3,7 +3,11 @@
 Pitched sounds are additive: every oscillator completes a whole number of cycles over the loop,
 so the loop joins without a click. A sample holds C-4 with `N` samples per cycle; the writer
 derives relative note and finetune from the implied rate (261.626 Hz x N).
-Drums are one-shot samples at 22050 Hz, the hats at 44100 Hz.
+Drums are one-shot samples at 44100 Hz (a hat or a snare needs the air above 11 kHz).
+
+Naive waves (a pulse or a saw computed sample by sample, not band-limited) are the tracker's
+own sound: their edges carry partials up to the sample rate, and the player's interpolation
+adds the rest. They stay in tune because every cycle has the same whole number of samples.
 """
 
 import math
@@ -13,7 +17,7 @@ import numpy as np
 from xmwriter import Sample, Instrument, Envelope
 
 C4 = 440.0 * 2 ** (-9 / 12)   # 261.626 Hz
-DRUM_RATE = 22050
+DRUM_RATE = 44100
 HAT_RATE = 44100
 
 _rng = np.random.default_rng(27)
@@ -144,8 +148,8 @@ def _highpass(x, cutoff, rate=DRUM_RATE):
     return x
 
 
-def _lowpass(x, cutoff):
-    a = math.exp(-2 * math.pi * cutoff / DRUM_RATE)
+def _lowpass(x, cutoff, rate=DRUM_RATE):
+    a = math.exp(-2 * math.pi * cutoff / rate)
     y = np.zeros_like(x)
     acc = 0.0
     for i, v in enumerate(x):
@@ -318,27 +322,103 @@ def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detu
     return ins
 
 
+# --- naive waves and equal-tempered chords ---------------------------------------------------------
+
+def _pulse_cycle(n, width):
+    """One naive pulse cycle of n samples, +1 for `width` of it; the edge sample is
+    box-filtered, so the width moves smoothly rather than in whole samples."""
+    edge = width * n
+    k = np.arange(n)
+    high = np.clip(edge - k, 0.0, 1.0)
+    return 2.0 * high - 1.0
+
+
+def pwm_lead(name, n=32, cycles=256, lo=0.16, hi=0.48, bounces=1, env=None, fadeout=0x300,
+             peak=0.6, pan=128, vibrato=(0, 0, 0, 0), volume=64):
+    """Naive pulse whose width bounces between `lo` and `hi` (a triangle, `bounces` times
+    over the loop): the classic chip lead. Every cycle has n samples, so the pitch is exact."""
+    cyc = []
+    for k in range(cycles):
+        ph = (k / cycles * bounces) % 1.0
+        tri = 1.0 - abs(2.0 * ph - 1.0)          # 0 -> 1 -> 0
+        w = lo + (hi - lo) * (0.5 - 0.5 * math.cos(math.pi * tri))
+        c = _pulse_cycle(n, w)
+        cyc.append(c - c.mean())
+    wave = _normalise(np.concatenate(cyc), peak)
+    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=len(wave), volume=volume,
+                 panning=pan)
+    return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
+
+
+def naive_saw(name, n=32, env=None, fadeout=0x300, peak=0.6, pan=128, octave=0.0,
+              volume=64, vibrato=(0, 0, 0, 0)):
+    """A single naive saw cycle; `octave` mixes in a saw an octave up (the chorus layer)."""
+    k = np.arange(n)
+    wave = 1.0 - 2.0 * k / n
+    if octave:
+        wave = wave + octave * (1.0 - 2.0 * ((2 * k) % n) / n)
+    wave = _normalise(wave - wave.mean(), peak)
+    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=len(wave), volume=volume,
+                 panning=pan)
+    return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
+
+
+ET_CYCLES = {'': 277, 'm': 275, 'm7': 275, 'maj7': 277, '7': 289, 'sus4': 257, 'sus2': 261,
+             'add9': 273, 'm9': 285, '5': 295}
+
+
+def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=None,
+             fadeout=0x200, peak=0.7, pan=128, volume=64, octave_up=0.0):
+    """A whole chord in equal temperament. Every tone completes a whole number of cycles over
+    the loop (the nearest to its equal-tempered pitch; off by well under a cent), either as a
+    naive saw or as a saw of `harmonics` partials."""
+    from song import CHORD_TONES
+    tones = CHORD_TONES[quality]
+    c = ET_CYCLES[quality]
+    loop = n * c
+    k = np.arange(loop)
+    wave = np.zeros(loop)
+    parts = [(t, 1.0) for t in tones]
+    if octave_up:
+        parts.append((12, octave_up))
+    for t, g in parts:
+        cyc = int(round(c * 2 ** (t / 12)))
+        if naive:
+            wave += g * (1.0 - 2.0 * ((cyc * k / loop) % 1.0))
+        else:
+            wave += g * osc(loop, cyc, loop, spec_saw, harmonics, rolloff)
+    wave = _normalise(wave - wave.mean(), peak)
+    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=loop, volume=volume, panning=pan)
+    ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout)
+    ins.tones = tones
+    return ins
+
+
 def drum_kit(song, kick_args=None, snare_args=None, hat_args=None, open_args=None,
-             tom_args=None, crash_args=None, clap_args=None, pan=128):
-    """Adds kick, snare, closed and open hat, three toms, crash and clap to the song."""
-    song.add('kick', one_shot('kick', kick(**(kick_args or {})), peak=0.8, panning=pan))
-    song.add('snare', one_shot('snare', snare(**(snare_args or {})), peak=0.7, panning=pan))
-    song.add('hat', one_shot('hihat closed', hihat(**(hat_args or {})), peak=0.45,
+             tom_args=None, crash_args=None, clap_args=None, pan=128, level=1.0):
+    """Adds kick, snare, closed and open hat, three toms, crash and clap to the song;
+    `level` scales every drum's peak."""
+    def pk(p):
+        return min(0.98, p * level)
+    song.add('kick', one_shot('kick', kick(**(kick_args or {})), peak=pk(0.8), panning=pan))
+    song.add('snare', one_shot('snare', snare(**(snare_args or {})), peak=pk(0.7), panning=pan))
+    song.add('hat', one_shot('hihat closed', hihat(**(hat_args or {})), peak=pk(0.45),
                              panning=pan, rate=HAT_RATE))
     song.add('ohat', one_shot('hihat open', hihat(**(open_args or
                                                     {'length': 0.38, 'decay': 0.12})),
-                              peak=0.4, panning=pan, bits=8, rate=HAT_RATE))
-    song.add('tom', one_shot('tom', tom(**(tom_args or {})), peak=0.75, panning=pan))
+                              peak=pk(0.4), panning=pan, bits=8, rate=HAT_RATE))
+    song.add('tom', one_shot('tom', tom(**(tom_args or {})), peak=pk(0.75), panning=pan))
     # the crash carries a kick of its own: one drum channel cannot sound both at once
     cr = crash(**(crash_args or {}))
     k = kick(**(kick_args or {}))
     cr[:len(k)] += 1.4 * k * np.max(np.abs(cr)) / np.max(np.abs(k))
-    song.add('crash', one_shot('crash', cr, peak=0.7, panning=pan))
-    song.add('clap', one_shot('clap', clap(**(clap_args or {})), peak=0.6, panning=pan))
+    song.add('crash', one_shot('crash', cr, peak=pk(0.7), panning=pan, bits=8))
+    song.add('clap', one_shot('clap', clap(**(clap_args or {})), peak=pk(0.6), panning=pan))
 
 
-# drum characters: instrument key, note, volume
+# drum characters: instrument key, note, volume (and an effect: E9x retriggers every x ticks)
 KIT = {
+    'r': ('snare', 'C4', 46, 0xE, 0x93), 'R': ('snare', 'C4', 54, 0xE, 0x92),
     'k': ('kick', 'C4', 56), 'K': ('kick', 'C4', 64),
     's': ('snare', 'C4', 50), 'S': ('snare', 'C4', 60), 'g': ('snare', 'C4', 22),
     'h': ('hat', 'C4', 30), 'H': ('hat', 'C4', 44), 'o': ('ohat', 'C4', 36),
