@@ -20,15 +20,17 @@ D_INTRO2 = 'k.h.k.h.k.h.k.hh'
 D_DRIVE = 'k.Hhs.Hhk.Hhs.Hh'
 D_DRIVE2 = 'k.Hhs.hkk.Hgs.ho'
 D_FLOOR = 'k.o.S.o.k.o.S.ok'
-D_FILL = 'k.hhs.s.t.tmm.ll'
-D_ROLL = 's.s.s.s.ssssSSSS'
+D_VERSE = 'k.hhs.hhk.hhs.hh'
+D_VERSE2 = 'k.hhs.hkk.hgs.ho'
+D_FILL = 'k.hhs.s.t.tmmrRR'
+D_ROLL = 's.s.s.s.ssrrRRRR'
 D_HALF = 'k.......s.......'
 D_HALF2 = 'k...h...s...h.k.'
 D_CR = 'c...s.hhk.hhs.hh'
 D_CRF = 'c...S.o.k.o.S.ok'
 
 B_OCT = 'R.8.R.8.R.8.R.8.'
-B_RIFF = 'R.RR8.R.R.RR8.5.'
+B_RIFF = 'R.RR8.R.R.RR8.g.'
 B_PUMP = 'RRR.RRR.RRR.8.8.'
 B_HOLD = 'R.......R.......'
 
@@ -40,52 +42,56 @@ BREAK = ['F#m', 'D', 'A', 'E', 'F#m', 'D', 'Bm', 'E']
 OUTRO = ['D', 'E', 'F#m', 'D', 'D', 'E', 'E', 'E']
 
 VERSE_MEL = (
-    'C#6:3 B5:3 A5:2 B5:4 C#6:4 | E6:3 C#6:3 B5:2 G#5:8v | A5:3 B5:3 C#6:2 D6:4 C#6:2 B5:2 | '
-    'B5:8v G#5:4 E5:4 | C#6:3 B5:3 A5:2 B5:4 C#6:4 | E6:3 F#6:3 E6:2 C#6:8v | '
-    'D6:4 A5:4 B5:4 G#5:4 | A5:12a47 ~:4'
+    'C#6:3 B5:3 A5:2 B5:3 C#6:3 ~:2 | E6:3 C#6:3 B5:2 G#5:5v ~:3 | A5:3 B5:3 C#6:2 D6:3 C#6:3 B5:2 | '
+    'B5:7v G#5:3 E5:2 ~:4 | C#6:3 B5:3 A5:2 B5:3 C#6:3 ~:2 | E6:3 F#6:3 E6:2 C#6:5v ~:3 | '
+    'D6:3 A5:3 B5:2 G#5:3 E5:3 G#5:2 | A5:11a47 ~:5'
 )
 VERSE_MEL2 = (
-    'E5:2 A5:2 C#6:2 A5:2 E6:4 C#6:4 | B5:3 C#6:3 B5:2 G#5:8v | F#5:2 A5:2 D6:2 A5:2 F#6:4 E6:4 | '
-    'E6:8v D6:2 C#6:2 B5:4 | C#6:3 B5:3 A5:2 B5:4 C#6:4 | E6:3 F#6:3 E6:2 C#6:8v | '
-    'D6:4 E6:4 F#6:4 G#6:4 | A6:8v E6:4 C#6:4'
+    'E5:1 A5:2 C#6:3 A5:2 E6:3 C#6:3 ~:2 | B5:3 C#6:3 B5:2 G#5:5v ~:3 | '
+    'F#5:1 A5:2 D6:3 A5:2 F#6:3 E6:3 ~:2 | E6:7v D6:1 C#6:2 B5:2 ~:4 | '
+    'C#6:3 B5:3 A5:2 B5:3 C#6:3 ~:2 | E6:3 F#6:3 E6:2 C#6:5v ~:3 | '
+    'D6:3 E6:3 F#6:2 G#6:3 F#6:3 E6:2 | A6:7v E6:3 C#6:6'
 )
 CHORUS_MEL = (
-    'A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
-    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:2 C#6:2 B5:4 | '
-    'C#6:12v ~:4 | E6:2 C#6:2 A5:2 E5:2 ~:8'
+    'A5:2 A5:1 D6:3 E6:2 D6:3 A5:5 | B5:2 B5:1 E6:3 D6:2 B5:5v ~:3 | '
+    'C#6:2 C#6:1 E6:3 C#6:2 G#5:5v ~:3 | A5:3 F#5:3 C#6:10v | A5:2 A5:1 D6:3 E6:2 D6:3 A5:5 | '
+    'B5:2 B5:1 E6:3 D6:2 C#6:3 B5:5 | C#6:11v ~:5 | E6:3 C#6:3 A5:2 E5:2 ~:6'
 )
 CHORUS_MEL_END = (
-    'A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 D6:4 B5:4 | C#6:2 C#6:2 E6:4 C#6:4 G#5:4 | '
-    'A5:4 F#5:4 C#6:8v | A5:2 A5:2 D6:4 E6:2 D6:2 A5:4 | B5:2 B5:2 E6:4 F#6:4 G#6:4 | '
-    'F#6:8v E6:4 D6:4 | B5:4 ~:4 E5:4 G#5:4'
+    'A5:2 A5:1 D6:3 E6:2 D6:3 A5:5 | B5:2 B5:1 E6:3 D6:2 B5:5v ~:3 | '
+    'C#6:2 C#6:1 E6:3 C#6:2 G#5:5v ~:3 | A5:3 F#5:3 C#6:10v | A5:2 A5:1 D6:3 E6:2 D6:3 A5:5 | '
+    'B5:2 B5:1 E6:3 F#6:2 G#6:3 F#6:5 | F#6:7v E6:3 D6:6 | B5:3 ~:5 E5:3 G#5:5'
 )
 BREAK_MEL = (
     'C#6:8v A5:8v | F#5:8v A5:8^v | E5:8v C#6:8^v | B5:16vf | C#6:8v A5:8v | F#6:8v D6:8^v | '
     'D6:8v B5:8v | G#5:8v B5:4 E6:4'
 )
 OUTRO_MEL = (
-    'F#6:8v E6:4 D6:4 | E6:12v ~:4 | C#6:8v A5:4 F#5:4 | A5:12v ~:4 | '
-    'F#5:4 A5:4 D6:4 F#6:4 | E6:8v B5:4 G#5:4 | E5:4 G#5:4 B5:4 E6:4 | G#6:8v B5:4 E5:4'
+    'F#6:7v E6:3 D6:2 ~:4 | E6:11v ~:5 | C#6:7v A5:3 F#5:2 ~:4 | A5:11v ~:5 | '
+    'F#5:3 A5:3 D6:2 ~:8 | E6:3 ~:13 | E5:3 G#5:3 B5:2 ~:8 | G#6:7v B5:3 ~:6'
 )
 
 
 def build():
     synth.rng_reset(4)
     s = Song(TITLE)
-    synth.drum_kit(s, kick_args={'f_start': 180.0, 'f_end': 50.0, 'decay': 0.1,
-                                 'click': 0.35},
-                   snare_args={'tone': 200.0, 'noise_decay': 0.1})
-    s.add('bass', synth.bass_synth('bass drive', harmonics=44, rolloff=0.2, sub=0.5,
+    s.level = 1.3
+    synth.drum_kit(s, kick_args={'f_start': 190.0, 'f_end': 50.0, 'decay': 0.1,
+                                 'click': 0.4},
+                   snare_args={'tone': 185.0, 'noise_decay': 0.12, 'hp': 1500.0,
+                               'noise_gain': 1.0},
+                   hat_args={'decay': 0.018, 'hp': 7500.0}, level=1.05)
+    s.add('bass', synth.bass_synth('bass drive', harmonics=48, rolloff=0.2, sub=0.5,
                                    bright=1.0))
-    s.add('arp', synth.lead_pwm('chip arp', harmonics=12, cycles=80, pan=90,
+    s.add('arp', synth.pwm_lead('chip arp', cycles=96, lo=0.2, hi=0.5, pan=64,
                                 env=synth.env_lead(attack=1, hold=40, release=6)))
-    s.add('lead', synth.lead_pwm('lead square', harmonics=10, cycles=160, pan=166))
-    s.add('lead2', synth.lead_saw('lead saw', harmonics=10, cycles=200, pan=166,
-                                  rolloff=0.25, octave_gain=0.3))
-    s.add('stab', synth.chord_sample('stab major', '', harmonics=14, n=64, cycles=120,
-                                     env=synth.env_pluck(20), pan=90, rolloff=0.3))
-    s.add('stabm', synth.chord_sample('stab minor', 'm', harmonics=14, n=64, cycles=120,
-                                      env=synth.env_pluck(20), pan=90, rolloff=0.3))
+    s.add('lead', synth.pwm_lead('lead square', cycles=256, lo=0.34, hi=0.5, bounces=2,
+                                 pan=192))
+    s.add('lead2', synth.naive_saw('lead saw octave', octave=0.3, pan=192))
+    s.add('stab', synth.et_chord('stab major', '', naive=True, env=synth.env_pluck(30),
+                                 pan=64))
+    s.add('stabm', synth.et_chord('stab minor', 'm', naive=True, env=synth.env_pluck(30),
+                                  pan=64))
     stabs = {'': 'stab', 'm': 'stabm'}
 
     bar = 0
@@ -101,22 +107,22 @@ def build():
     # verse A
     s.section('verse', bar)
     s.chords(bar, VERSE * 2)
-    s.drums(DR, bar, [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_FILL] +
-            [D_CR] + [D_DRIVE, D_DRIVE2] * 3 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_OCT] * 16, 'bass')
-    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=4, vol=34, soft=26)
-    s.melody(LD, bar, VERSE_MEL, 'lead')
-    s.melody(LD, bar + 8, VERSE_MEL2, 'lead')
+    s.drums(DR, bar, [D_CR] + [D_VERSE, D_VERSE2] * 3 + [D_FILL] +
+            [D_CR] + [D_VERSE, D_VERSE2] * 3 + [D_ROLL], KIT)
+    s.bass(BA, bar, [B_OCT] * 16, 'bass', vol=44)
+    s.arp(CH, bar, ['X...x...X...x...'] * 16, 'arp', octave=4, vol=22, soft=18)
+    s.melody(LD, bar, VERSE_MEL, 'lead', vol=38)
+    s.melody(LD, bar + 8, VERSE_MEL2, 'lead', vol=38)
     bar += 16
     # chorus B
     s.section('chorus', bar)
     s.chords(bar, CHORUS + CHORUS_END)
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
-    s.bass(BA, bar, [B_PUMP] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=40, soft=30)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2')
-    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
+    s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
+    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=56, soft=42)
+    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
+    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=54)
     bar += 16
     # break: half time, held chip chords and a gliding lead
     s.section('break', bar)
@@ -124,27 +130,28 @@ def build():
     s.drums(DR, bar, ['c.......s.......'] + [D_HALF] * 3 + [D_HALF2] * 3 + [D_ROLL], KIT)
     s.bass(BA, bar, [B_HOLD] * 8, 'bass')
     s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
+    s.pan_sweep(CH, bar * 16, 128, 40, 216)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=42)
     bar += 8
     # verse A'
     s.section('verse', bar)
     s.chords(bar, VERSE * 2)
-    s.drums(DR, bar, [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_FILL] +
-            [D_CRF] + [D_FLOOR, D_DRIVE2] * 3 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_RIFF] * 16, 'bass')
-    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=30, soft=24)
-    s.melody(LD, bar, VERSE_MEL2, 'lead2')
-    s.melody(LD, bar + 8, VERSE_MEL, 'lead')
+    s.drums(DR, bar, [D_CR] + [D_VERSE2, D_DRIVE2] * 3 + [D_FILL] +
+            [D_CR] + [D_VERSE2, D_DRIVE2] * 3 + [D_ROLL], KIT)
+    s.bass(BA, bar, [B_RIFF] * 16, 'bass', vol=40)
+    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=22, soft=16)
+    s.melody(LD, bar, VERSE_MEL2, 'lead', vol=38)
+    s.melody(LD, bar + 8, VERSE_MEL, 'lead', vol=38)
     bar += 16
     # chorus B'
     s.section('chorus', bar)
     s.chords(bar, CHORUS + CHORUS_END)
     s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
             KIT)
-    s.bass(BA, bar, [B_PUMP] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=40, soft=30)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2')
-    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2')
+    s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
+    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=56, soft=42)
+    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
+    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=54)
     bar += 16
     # outro: build-up back into the intro
     s.section('outro', bar)
