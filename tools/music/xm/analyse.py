@@ -69,6 +69,7 @@ def render_openmpt(xm, tmp, repeat=0):
     copy = os.path.join(tmp, 'ompt.xm')
     shutil.copyfile(xm, copy)
     subprocess.run(['openmpt123', '--batch', '--quiet', '--render', '--force', '--no-float',
+                    '--dither', '0',
                     '--samplerate', str(RATE), '--repeat', str(repeat), copy],
                    stdin=subprocess.DEVNULL, check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)

@@ -134,9 +134,12 @@ def check_set(results):
     return []
 
 
-def check(paths, draw=True):
-    os.makedirs(OUT, exist_ok=True)
-    check_harmony(paths)
+def check(paths, write=True):
+    """Measures every tune; with `write`, out/ gets the summary, the harmony list and the
+    listening sheets."""
+    if write:
+        os.makedirs(OUT, exist_ok=True)
+        check_harmony(paths)
     results, bad, lines = [], [], []
     with analyse.tempdir() as tmp:
         for i, t, song, path in paths:
@@ -147,15 +150,16 @@ def check(paths, draw=True):
                                                       lifts(r['section_db'])))
             bad += check_tune(i, r)
             print(lines[-2] + '\n' + lines[-1], flush=True)
-            if draw:
+            if write:
                 draw_sheet(i, t, r)
     bad += check_set(results)
     rms = [r['rms'] for r in results]
     lines.append(f'RMS spread {max(rms) - min(rms):.2f} dB')
     lines += ['FAIL ' + b for b in bad] or ['all limits met']
     print('\n'.join(lines[-1 - len(bad):]))
-    with open(os.path.join(OUT, 'summary.txt'), 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    if write:
+        with open(os.path.join(OUT, 'summary.txt'), 'w') as f:
+            f.write('\n'.join(lines) + '\n')
     return not bad
 
 
@@ -179,7 +183,7 @@ def verify(issue, tunes):
             if f.read() != song.module():
                 bad.append(f'{path} is not what tune{i}.py writes: run make.py')
         paths.append((i, t, song, path))
-    ok = check(paths, draw=False)
+    ok = check(paths, write=False)
     for b in bad:
         print('FAIL ' + b)
     return ok and not bad
