@@ -214,7 +214,12 @@ TEST_F(FadesOnTheDevice, EachPlayersOutputRisesFromAndFallsToSilence) {
         } else {
             ASSERT_NE(playModule(tune.data(), static_cast<uint32_t>(tune.size()), 1), 0);
         }
-        ASSERT_TRUE(waitForCallbacks(30));
+        if (chip) {  // the tune sounds once its emulation is set up
+            for (int waited = 0; !sidTuneSounding() && waited < 5000; waited += 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_TRUE(sidTuneSounding());
+        }
+        ASSERT_TRUE(waitForCallbacks(callbacks.load() + 30));
         if (chip) stopSidTune();
         else playModule(nullptr, 0, 0);
         Samples s = written();
@@ -228,6 +233,39 @@ TEST_F(FadesOnTheDevice, EachPlayersOutputRisesFromAndFallsToSilence) {
         // not for much more.
         EXPECT_LT(s.size() / OUTPUT_CHANNELS - last, static_cast<size_t>(OUTPUT_FRAMES) * 6);
     }
+}
+
+// A start does not wait for the emulation's tables (half a second on the first chip of a
+// process): the output opens and runs at once, silent, and the tune sounds from its beginning,
+// with its fade in, once it is set up. A stop meanwhile does not wait for the set-up either.
+TEST_F(FadesOnTheDevice, TheSidTuneStartsAtOnceAndSoundsFromItsBeginningWhenReady) {
+    std::vector<uint8_t> sid = issueAsset("intro.sid");
+    using Clock = std::chrono::steady_clock;
+    auto before = Clock::now();
+    startSidTune(sid.data(), static_cast<uint32_t>(sid.size()), 2);
+    resumeSidTune();
+    stopSidTune();
+    startSidTune(sid.data(), static_cast<uint32_t>(sid.size()), 2);
+    resumeSidTune();
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    EXPECT_LT(ms, 150.0) << "two starts and a stop waited for the emulation";
+    EXPECT_TRUE(sidOutputOpen());
+    for (int waited = 0; !sidTuneSounding() && waited < 5000; waited += 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(sidTuneSounding());
+    ASSERT_TRUE(waitForCallbacks(callbacks.load() + 20));
+    stopSidTune();
+
+    SidMixer direct;
+    ASSERT_TRUE(direct.load(sid.data(), static_cast<uint32_t>(sid.size()), 2));
+    Samples expected = renderSeconds(direct, 0.3);
+    Samples s = written();
+    size_t first = soundingSpan(s).first, expectedFirst = soundingSpan(expected).first;
+    ASSERT_LT(first * OUTPUT_CHANNELS + frameAt(0.3) * OUTPUT_CHANNELS, s.size() + expectedFirst * OUTPUT_CHANNELS);
+    Samples played(s.begin() + static_cast<long>(first * OUTPUT_CHANNELS),
+                   s.begin() + static_cast<long>((first + frameAt(0.3) - expectedFirst) * OUTPUT_CHANNELS));
+    Samples fromTheStart(expected.begin() + static_cast<long>(expectedFirst * OUTPUT_CHANNELS), expected.end());
+    EXPECT_TRUE(played == fromTheStart) << "the output does not begin with the tune's first 0.3 s";
 }
 
 // The program's end stops both players, each after its fade, and returns once no output is open.

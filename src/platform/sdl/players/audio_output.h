@@ -127,7 +127,10 @@ void setSidFailureReporter(FailureReporter reporter);
 bool moduleOutputOpen();
 bool sidOutputOpen();
 
-// Builds one emulated chip on a thread of its own, so that the emulation's tables (about half a
-// second of work on the first chip of a process) are ready when the intro starts its tune. The
-// program calls it once its display is open; the first startSidTune waits for it.
+// Starts building the SID emulation's tables (about half a second of work on the first chip of a
+// process) on a thread of its own. The program calls it as early as it can; a start of the SID tune opens its output at once and lets the tune sound, from
+// its beginning, once the tables are ready.
 void warmUpSidPlayer();
+
+// Whether the SID tune has begun to sound (its emulation is ready and the output runs).
+bool sidTuneSounding();

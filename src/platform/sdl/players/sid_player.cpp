@@ -8,13 +8,17 @@
 #include <sidplayfp/sidplayfp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/players.h"
 #include "platform/sdl/players/audio_output.h"
@@ -113,12 +117,23 @@ void SidMixer::render(int16_t* out, int frames) {
 
 namespace {
 
-// The first chip built in a process computes the emulation's tables, about half a second; the
-// warm-up builds one on a thread of its own and the first start waits for it.
-std::thread* warmUp = nullptr;  // never freed: the process may end while it runs
+// The first chip built in a process computes the emulation's tables: about half a second of work,
+// longer than the program takes to its first frame. The warm-up builds one on a thread of its own;
+// every start sets up its tune once the tables are ready.
+std::mutex warmUpLock;
+std::shared_future<void> tablesBuilt;
 
-void waitForWarmUp() {
-    if (warmUp && warmUp->joinable()) warmUp->join();
+std::shared_future<void> warmUpStarted() {
+    std::lock_guard<std::mutex> hold(warmUpLock);
+    if (!tablesBuilt.valid()) {
+        std::packaged_task<void()> build([] {
+            ReSIDfpBuilder builder("warm-up");
+            builder.create(1);
+        });
+        tablesBuilt = build.get_future().share();
+        std::thread(std::move(build)).detach();  // the process may end while it runs
+    }
+    return tablesBuilt;
 }
 
 void showErrorBox(const char* text) {
@@ -127,25 +142,51 @@ void showErrorBox(const char* text) {
 
 FailureReporter reportFailure = showErrorBox;
 
-// Created on first use and never freed: the process may end while the output still runs.
-SidMixer* mixer = nullptr;
+// One start of the tune. Its emulation is set up on a thread of its own while the output already
+// runs (silent); the callback lets the tune sound, from its beginning, once it is ready. The player
+// and the set-up thread share it, so a stop never waits for the set-up: the last of the two to let
+// go frees it.
+struct TuneStart {
+    std::vector<uint8_t> image;
+    int songSelector = 0;
+    SidMixer mixer;
+    std::atomic<bool> ready{false};
+    // Under the output's lock: the callback has begun to render the tune; a stop has come.
+    bool sounding = false;
+    bool stopping = false;
+};
+
+std::shared_ptr<TuneStart> current;
 SDL_AudioDeviceID device = 0;
-bool resumed = false;  // the output has been let run since it opened
 // Starting and stopping come from the main thread; the program's end may stop from elsewhere.
 std::mutex control;
 
 void fillStream(void* userdata, Uint8* stream, int len) {
-    static_cast<SidMixer*>(userdata)->render(reinterpret_cast<int16_t*>(stream),
-                                             len / (OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t))));
+    auto* start = static_cast<TuneStart*>(userdata);
+    if (!start->sounding && !start->stopping && start->ready.load(std::memory_order_acquire)) start->sounding = true;
+    if (start->sounding)
+        start->mixer.render(reinterpret_cast<int16_t*>(stream), len / (OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t))));
+    else
+        std::memset(stream, 0, static_cast<size_t>(len));
     callbackFinished();
+}
+
+void setUp(std::shared_ptr<TuneStart> start) {
+    warmUpStarted().wait();
+    if (start->mixer.load(start->image.data(), static_cast<uint32_t>(start->image.size()), start->songSelector))
+        start->ready.store(true, std::memory_order_release);
 }
 
 void stopTune() {
     if (device == 0) return;
-    closeOutputFading(device, mixer->fade(), SID_FADE_OUT_MS, resumed);
+    SDL_LockAudioDevice(device);
+    current->stopping = true;
+    bool sounding = current->sounding;
+    SDL_UnlockAudioDevice(device);
+    // A tune that has not begun to sound stops at once; one that sounds fades out.
+    closeOutputFading(device, current->mixer.fade(), SID_FADE_OUT_MS, sounding);
     device = 0;
-    resumed = false;
-    mixer->unload();
+    current.reset();
 }
 
 void reportOutputFailure() {
@@ -155,41 +196,47 @@ void reportOutputFailure() {
 
 }  // namespace
 
-void warmUpSidPlayer() {
-    if (warmUp) return;
-    warmUp = new std::thread([] {
-        ReSIDfpBuilder builder("warm-up");
-        builder.create(1);
-    });
-}
+void warmUpSidPlayer() { warmUpStarted(); }
 
 void setSidFailureReporter(FailureReporter reporter) { reportFailure = reporter ? reporter : showErrorBox; }
 
 bool sidOutputOpen() { return device != 0; }
 
+bool sidTuneSounding() {
+    std::lock_guard<std::mutex> hold(control);
+    if (device == 0) return false;
+    SDL_LockAudioDevice(device);
+    bool sounding = current->sounding;
+    SDL_UnlockAudioDevice(device);
+    return sounding;
+}
+
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
     std::lock_guard<std::mutex> hold(control);
     stopTune();
-    waitForWarmUp();
-    if (!mixer) mixer = new SidMixer();
-    if (!mixer->load(image, size, songSelector)) return;  // nothing to play: stays silent
+    if (!image || size == 0) return;
+    // Only the tune's header is read here: an image that is no playable tune opens no output.
+    SidTune check(image, size);
+    if (!check.getStatus()) return;
     if (!startAudioSubsystem()) {
-        mixer->unload();
         reportOutputFailure();
         return;
     }
-    device = openOutput(fillStream, mixer);  // stays paused until resumed
+    auto start = std::make_shared<TuneStart>();
+    start->image.assign(image, image + size);
+    start->songSelector = songSelector;
+    device = openOutput(fillStream, start.get());  // stays paused until resumed
     if (device == 0) {
-        mixer->unload();
         reportOutputFailure();
+        return;
     }
+    current = start;
+    std::thread(setUp, std::move(start)).detach();
 }
 
 void resumeSidTune() {
     std::lock_guard<std::mutex> hold(control);
-    if (device == 0) return;
-    SDL_PauseAudioDevice(device, 0);
-    resumed = true;
+    if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
 void stopSidTune() {
