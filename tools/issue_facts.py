@@ -15,19 +15,19 @@ DEFAULT_ISSUE_DIR = os.path.join(os.path.dirname(HERE), "issue")
 
 class Facts:
     def __init__(self, number, month, year, heading):
-        self.number = number      # 27
+        self.number = number      # 1, 2, ...
         self.month = month        # 1..12
-        self.year = year          # 2026
-        self.heading = heading    # "KORVANE 27"
+        self.year = year          # four digits
+        self.heading = heading    # the status panel's heading
 
     @property
     def month_key(self):
-        """"2026-12": the month as the release archive writes it."""
+        """The month as the release archive writes it: year-month, "2031-03"."""
         return "%04d-%02d" % (self.year, self.month)
 
     @property
     def month_name(self):
-        """"December"."""
+        """The month's name: "March"."""
         return MONTH_NAMES[self.month - 1].capitalize()
 
 

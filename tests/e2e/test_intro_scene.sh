@@ -4,7 +4,7 @@
 # scroller inside columns 51..749; then J, Q and X held together bring the second logo variant,
 # which stays after the keys are let go.
 source "$E2E_LIB"
-ASSETS="$(cd "$(dirname "$E2E_LIB")/../.." && pwd)/issue/assets"
+ASSETS="${KORVANE_ISSUE_DIR:-$(cd "$(dirname "$E2E_LIB")/../.." && pwd)/issue}/assets"  # the issue built in
 
 # Pixels of a screen region of a screenshot, one "x y RRGGBB" line each, in screen coordinates.
 region() {

@@ -13,7 +13,7 @@
 #include "platform/sdl/players/audio_output.h"
 
 inline std::vector<uint8_t> issueAsset(const std::string& name) {
-    std::ifstream file(std::string(KORVANE_SOURCE_DIR) + "/issue/assets/" + name, std::ios::binary);
+    std::ifstream file(std::string(KORVANE_ISSUE_DIR) + "/assets/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

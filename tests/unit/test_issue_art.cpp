@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<uint8_t> readAsset(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/issue/assets/" + name, std::ios::binary);
+    std::ifstream in(std::string(KORVANE_ISSUE_DIR) + "/assets/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -1,5 +1,5 @@
-// The issue's four music modules, read from issue/assets/ and played through libxmp:
-// the fixed header fields, a pass of two to five minutes that loops back to the first order,
+// The issue's four music modules, read from the assets of the issue folder the program is built
+// from and played through libxmp: the fixed header fields, a pass of two to five minutes that loops back to the first order,
 // no clipping at libxmp's default mix, and loudness matched across the four.
 
 #include <gtest/gtest.h>
@@ -19,18 +19,12 @@ namespace {
 
 struct TuneFile {
     const char* file;
-    const char* moduleName;
 };
 
-const TuneFile kTunes[4] = {
-    {"tune1.xm", "chrome horizon"},
-    {"tune2.xm", "night shift"},
-    {"tune3.xm", "paper satellites"},
-    {"tune4.xm", "last disk out"},
-};
+const TuneFile kTunes[4] = {{"tune1.xm"}, {"tune2.xm"}, {"tune3.xm"}, {"tune4.xm"}};
 
 std::vector<unsigned char> readTune(int index) {
-    const std::string path = std::string(KORVANE_SOURCE_DIR) + "/issue/assets/" + kTunes[index].file;
+    const std::string path = std::string(KORVANE_ISSUE_DIR) + "/assets/" + kTunes[index].file;
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -128,9 +122,6 @@ TEST(IssueTunes, HeadersCarryTheFixedFields) {
         ASSERT_GT(d.size(), 336u);
         EXPECT_LT(d.size(), 400u * 1024u);
         EXPECT_EQ(std::string(d.begin(), d.begin() + 17), "Extended Module: ");
-        std::string name(d.begin() + 17, d.begin() + 37);
-        name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-        EXPECT_EQ(name, kTunes[i].moduleName);
         EXPECT_EQ(d[37], 0x1A);
         EXPECT_EQ(le16(d, 58), 0x0104u);
         EXPECT_EQ(le32(d, 60), 276u);

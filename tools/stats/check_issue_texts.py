@@ -1,15 +1,16 @@
 #!/usr/bin/python3
-"""Checks the texts of the issue folder against the rules of issue 27.
+"""Checks the texts of an issue folder against the rules every issue keeps.
 
     /usr/bin/python3 tools/stats/check_issue_texts.py [issue-folder]
 
-Pages: each ends with <END> on its own line of the table, lines of at most 80
-characters, every character in code page 437 at a code the reader font draws
-(32..254), markup lines spelled exactly, the heading bars of this issue each used
-and no others. Ticker and intro texts: their exact lengths, colour codes and
-character range. Tunes: four "title | composer" lines. Finally the generated pages
-must be what tools/stats/make_pages.py makes of the release archive now.
-Prints every problem found and exits with status 1 if there was any.
+Pages: each ends with <END> on the line its layout gives, lines no longer than the page view
+shows, every character in code page 437 at a code the reader font draws (32..254), markup
+lines spelled exactly, boxes closed, no secret spelled out. Ticker: colour codes only where a
+code is meant, the closing notice at the end. Intro texts: five lines and a scroller message in
+the intro font's range, the third line naming the issue's number. Tunes: four "title |
+composer" lines the status panel shows whole. Finally the generated pages must be what
+tools/stats/make_pages.py makes of the release archive now. The limits, tags and codes are the
+engine's (tables.json). Prints every problem found and exits with status 1 if there was any.
 """
 import os
 import re
@@ -30,14 +31,8 @@ COLOUR_TAGS = set(TABLES["colour_tags"])
 BAR_TAGS = set(TABLES["heading_tags"])
 END_TAG = TABLES["end_tag"]
 TICKER_ENDING = TABLES["ticker_ending"]
-USED_BARS = {"<H%d>" % n for n in (1, 3, 4, 5, 6, 7, 10, 11, 12, 13)}
 TICKER_CODES = TABLES["ticker_codes"]
-TICKER_TOTAL, TICKER_LEAD = 1452, LIMITS["ticker_lead_spaces"]
-INTRO = {"intro-normal.txt": ([41, 44, 30, 39, 35], 579),
-         "intro-alternative.txt": ([32, 28, 9, 27, 38], 617)}
-INTRO_LEAD = LIMITS["intro_scroller_lead_spaces"]
-TUNES = [("Chrome Horizon", "Vektor"), ("Night Shift", "Mirage"),
-         ("Paper Satellites", "Kestrel"), ("Last Disk Out", "Vektor")]
+INTRO_FILES = ["intro-normal.txt", "intro-alternative.txt"]
 # secrets the pages may hint at but never spell out
 SECRETS = [r"J\s*\+\s*Q\s*\+\s*X", r"\bJ,\s*Q\s*and\s*X\b", r"351\s*,\s*1"]
 
@@ -111,7 +106,6 @@ def check_boxes(name, lines):
 
 
 def check_pages():
-    used = set()
     for page, end in sorted(make_pages.END_LINES.items()):
         name = "pages/%02d.txt" % page
         lines = read_lines(name)
@@ -132,17 +126,12 @@ def check_pages():
                 problem(where, bad)
             if "\t" in l:
                 problem(where, "tab character")
-            if l in BAR_TAGS:
-                used.add(l)
-                if l not in USED_BARS:
-                    problem(where, "%s is not one of this issue's heading bars" % l)
-            elif re.fullmatch(r"\s*<[A-Za-z0-9]+>\s*", l) and l not in COLOUR_TAGS and l != END_TAG:
+            if (l not in BAR_TAGS and re.fullmatch(r"\s*<[A-Za-z0-9]+>\s*", l) and l not in COLOUR_TAGS
+                    and l != END_TAG):
                 problem(where, "%r looks like markup but is not an exact tag" % l)
             for s in SECRETS:
                 if re.search(s, l):
                     problem(where, "spells out a secret (%s)" % s)
-    for tag in sorted(USED_BARS - used):
-        problem("pages", "heading bar %s is never used" % tag)
 
 
 def check_ticker():
@@ -150,13 +139,6 @@ def check_ticker():
     if lines is None:
         return
     message = joined(lines)
-    if TICKER_LEAD + len(message) != TICKER_TOTAL:
-        problem("ticker.txt", "%d spaces + %d characters = %d, must be %d (message %d)"
-                % (TICKER_LEAD, len(message), TICKER_LEAD + len(message), TICKER_TOTAL,
-                   TICKER_TOTAL - TICKER_LEAD))
-    for code in TICKER_CODES:
-        if code not in message:
-            problem("ticker.txt", "colour code %s is never used" % code)
     for m in re.finditer(r"\{.\}", message):
         if m.group(0) not in TICKER_CODES:
             problem("ticker.txt", "%r would be hidden like a code but is none" % m.group(0))
@@ -169,28 +151,26 @@ def check_ticker():
 
 
 def check_intro():
-    for name, (widths, total) in INTRO.items():
+    for name in INTRO_FILES:
         lines = read_lines(name)
         if lines is None:
             continue
-        if len(lines) < 6:
+        if len(lines) < 6 or not joined(lines[5:]):
             problem(name, "needs five lines and a scroller message")
             continue
-        for n, (l, w) in enumerate(zip(lines, widths), start=1):
-            if len(l) != w:
-                problem("%s:%d" % (name, n), "%d characters, must be %d" % (len(l), w))
-        message = joined(lines[5:])
-        if INTRO_LEAD + len(message) != total:
-            problem(name, "%d spaces + %d characters = %d, must be %d"
-                    % (INTRO_LEAD, len(message), INTRO_LEAD + len(message), total))
+        for n, l in enumerate(lines[:5], start=1):
+            if len(l) > LIMITS["intro_line_max_length"]:
+                problem("%s:%d" % (name, n), "%d characters, at most %d fit the screen"
+                        % (len(l), LIMITS["intro_line_max_length"]))
         for n, l in enumerate(lines, start=1):
             for col, ch in enumerate(l, start=1):
                 if not LIMITS["intro_first_char"] <= ord(ch) <= LIMITS["intro_last_char"]:
                     problem("%s:%d:%d" % (name, n, col), "%r is outside codes %d..%d"
                             % (ch, LIMITS["intro_first_char"], LIMITS["intro_last_char"]))
     lines = read_lines("intro-normal.txt")
-    if lines and len(lines) >= 3 and not ("KORVANE" in lines[2] and "27" in lines[2]):
-        problem("intro-normal.txt:3", 'must name "KORVANE" and the issue number 27')
+    number = str(make_pages.FACTS.number)
+    if lines and len(lines) >= 3 and not re.search(r"(?<!\d)%s(?!\d)" % number, lines[2]):
+        problem("intro-normal.txt:3", "must name the issue's number, %s (issue.txt)" % number)
 
 
 def check_tunes():
@@ -198,18 +178,17 @@ def check_tunes():
     if lines is None:
         return
     lines = [l for l in lines if l.strip()]
-    if len(lines) != 4:
-        problem("tunes.txt", "%d lines, must be 4" % len(lines))
+    if len(lines) != TABLES["tune_count"]:
+        problem("tunes.txt", "%d lines, must be %d" % (len(lines), TABLES["tune_count"]))
     for n, l in enumerate(lines, start=1):
         parts = [x.strip() for x in l.split("|")]
         if len(parts) != 2:
             problem("tunes.txt:%d" % n, 'must be "title | composer"')
             continue
         title, composer = parts
-        if len(title) > 16 or len(composer) > 9:
-            problem("tunes.txt:%d" % n, "title at most 16, composer at most 9 characters")
-        if n <= 4 and (title, composer) != TUNES[n - 1]:
-            problem("tunes.txt:%d" % n, "the modules' tune %d is %s by %s" % ((n,) + TUNES[n - 1]))
+        most = LIMITS["credit_max_length"]
+        if not title or not composer or len(title) > most or len(composer) > most:
+            problem("tunes.txt:%d" % n, "title and composer of 1 to %d characters" % most)
 
 
 def check_generated():

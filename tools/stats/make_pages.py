@@ -248,7 +248,7 @@ def month_label(m):
 
 
 def month_name(m):
-    """"December" of "2026-12"."""
+    """The month's name of an archive month: "March" of "2031-03"."""
     return MONTH_NAMES[int(m[5:]) - 1].capitalize()
 
 
