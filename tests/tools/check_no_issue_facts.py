@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """No file outside the issue folder names the issue's own facts: its heading, its month (as
-"December 2026") and its tunes' titles, taken from the issue folder itself (issue.txt and
+"March 2031") and its tunes' titles, taken from the issue folder itself (issue.txt and
 tunes.txt). Only issue/ and the tests of issue 27's content (tests/issue-27/) may name them, so
 an editor who makes the next issue edits nothing else.
 
