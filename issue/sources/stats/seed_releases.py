@@ -13,6 +13,8 @@ import os
 import random
 import sys
 
+import release_titles
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "releases.csv")
 
@@ -148,6 +150,8 @@ def strength(group, month, rng):
 
 
 def title(rng):
+    """The simulation's draft title; name_releases gives the final ones (the drafts
+    stay so that the simulation's random stream, and with it the archive, stays as it is)."""
     return rng.choice(ADJ) + " " + rng.choice(NOUN) + rng.choice(SUFFIX)
 
 
@@ -248,6 +252,7 @@ def main():
     else:
         sys.exit("no seed gives the story of the year")
     point_dupes_at_originals(detail)
+    release_titles.name_releases(detail)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
         f.write("# KORVANE release archive, issues 1..27 (October 2024 .. December 2026).\n")
         f.write("# One row per release for the current month (count 1, with a title);\n")
