@@ -138,6 +138,7 @@ def load(path=None):
                       o.platform == d.platform and o.date < d.date for o in current),
                   "%s: the dupe %s (%s, %s) repeats no earlier release of another group"
                   % (os.path.basename(path), d.title, d.group, d.date))
+    check_titles(current)
     return rows
 
 
@@ -230,7 +231,66 @@ def total(rows):
 # ---------------------------------------------------------------- layout helpers
 
 def fmt(n):
+    """A count as every page writes it: 1,318."""
     return "{:,}".format(n)
+
+
+FIELD = re.compile(r"%(?P<flags>[-+0 ]*)(?P<width>\d*)(?:\.\d+)?(?P<conv>[sdf%])")
+
+
+def cols(template, *values):
+    """One row of a table: template % values, checked so that every column keeps at
+    least two spaces from the column before it. A field with a width is a column; a
+    value that fills its width, or overflows it, would run into its neighbour."""
+    line, inks, pos, vi = "", [], 0, 0
+    for m in FIELD.finditer(template):
+        line += template[pos:m.start()]
+        pos = m.end()
+        if m.group("conv") == "%":
+            line += "%"
+            continue
+        check(vi < len(values), "cols(%r): more fields than the %d values" % (template, len(values)))
+        text = m.group(0) % (values[vi],)
+        vi += 1
+        stripped = text.strip()
+        if stripped:
+            start = len(line) + len(text) - len(text.lstrip())
+            inks.append((start, start + len(stripped), bool(m.group("width")), stripped))
+        line += text
+    line += template[pos:]
+    check(vi == len(values), "cols(%r): %d values for %d fields" % (template, len(values), vi))
+    for (s0, e0, w0, t0), (s1, e1, w1, t1) in zip(inks, inks[1:]):
+        if (w0 or w1) and not line[e0:s1].strip():
+            check(s1 - e0 >= 2, "%r and %r leave %d space%s between their columns: %r"
+                  % (t0, t1, s1 - e0, "" if s1 - e0 == 1 else "s", line))
+    return line
+
+
+def check_number_format(pages):
+    """Every count of a thousand or more is written with separators (1,318); a number of
+    four digits without them is only a year."""
+    for p, lines in sorted(pages.items()):
+        for n, l in enumerate(lines, start=1):
+            for m in re.finditer(r"(?<![\d,.])\d{4,}(?![\d,])", l):
+                check(len(m.group(0)) == 4 and 1900 <= int(m.group(0)) <= 2099,
+                      "page %d line %d: %s is written without thousands separators (%s): %r"
+                      % (p, n, m.group(0), fmt(int(m.group(0))), l.strip()))
+            for m in re.finditer(r"\d[\d,]*,\d[\d,]*", l):
+                check(re.fullmatch(r"\d{1,3}(,\d{3})+", m.group(0)),
+                      "page %d line %d: %s is not grouped in threes" % (p, n, m.group(0)))
+
+
+def check_titles(rows):
+    """The month's releases each have their own title; only a dupe repeats one (and load()
+    has checked that it repeats an earlier release of another group on its platform)."""
+    first = {}
+    for r in rows:
+        if r.reason == "DUPE":
+            continue
+        key = r.title.lower()
+        check(key not in first, "the title %r is used twice, by %s (%s) and %s (%s); only a dupe "
+              "repeats a title" % (r.title, first.get(key, r).group, first.get(key, r).date, r.group, r.date))
+        first[key] = r
 
 
 def bar(value, top, width):
@@ -310,8 +370,8 @@ def page2(a):
             move = "  ==" if d == 0 else "%+4d" % d
             lastt = "%4d" % last
         x = t[g]
-        body.append("  %2d. %s %s  %-22s %5d %4d %6d  %s"
-                    % (i, lastt, move, g, x.releases, x.nukes, x.points,
+        body.append(cols("  %2d. %s %s  %-22s %5s %4s %6s  %s",
+                    i, lastt, move, g, fmt(x.releases), fmt(x.nukes), fmt(x.points),
                        bar(x.points, top, 19)))
     rest = rank[25:]
     rt = Tally()
@@ -321,10 +381,10 @@ def page2(a):
         rt.points += t[g].points
     body += [
         "<GREY>",
-        "           %-28s %5d %4d %6d" % ("the other %d groups" % len(rest),
-                                          rt.releases, rt.nukes, rt.points),
-        "           %-28s %5d %4d %6d" % ("all %d groups" % len(rank), whole.releases,
-                                          whole.nukes, whole.points),
+        cols("           %-28s %5s %4s %6s", "the other %d groups" % len(rest),
+             fmt(rt.releases), fmt(rt.nukes), fmt(rt.points)),
+        cols("           %-28s %5s %4s %6s", "all %d groups" % len(rank), fmt(whole.releases),
+             fmt(whole.nukes), fmt(whole.points)),
         "<H3>",
     ]
     # the chart's own check: its rows plus the rest must give the month's totals
@@ -371,16 +431,16 @@ def page3(a):
         rel = sum(r.count for r in rows if r.kind == k)
         nk = sum(r.count for r in rows if r.kind == k and r.status == "NUKED")
         pts = sum(points(r) for r in rows if r.kind == k)
-        body.append("  %-12s %9s %6d %12d %13s  %5.1f%%"
-                    % (k, fmt(rel), nk, POINTS[k], fmt(pts), 100.0 * pts / whole.points))
-    body.append("  %-12s %9s %6d %12s %13s  100.0%%" % ("ALL", fmt(whole.releases),
+        body.append(cols("  %-12s %9s %6d %12d %13s  %5.1f%%",
+                    k, fmt(rel), nk, POINTS[k], fmt(pts), 100.0 * pts / whole.points))
+    body.append(cols("  %-12s %9s %6d %12s %13s  100.0%%", "ALL", fmt(whole.releases),
                                                        whole.nukes, "", fmt(whole.points)))
     body += section("<H3>", "<RED>", "NUKES BY REASON")
     reasons = collections.Counter(r.reason for r in rows if r.status == "NUKED")
     body.append("<WHITE>")
     top = max(reasons.values())
     for reason, n in sorted(reasons.items(), key=lambda x: (-x[1], x[0])):
-        body.append("  %-18s %3d  %s" % (reason, n, bar(n, top, 30)))
+        body.append(cols("  %-18s %3d  %s", reason, n, bar(n, top, 30)))
     # releases per day, a column chart
     per_day = collections.Counter(int(r.date[8:]) for r in rows)
     days = max(per_day)                 # the count closes with the last day that brought releases
@@ -423,26 +483,26 @@ def page5(a):
         " column is what the release scored; a nuked release shows its reason. Dates",
         " are the day the release reached the counting team's boxes.",
         "<GREY>",
-        "   DAY     TITLE                       PLATFORM      KIND        POINTS",
+        "   DAY     TITLE                       PLATFORM      KIND         POINTS",
     ]
     listed = 0
     for i, g in enumerate(rank, start=1):
         x = t[g]
         body += ["<H5>", "<YELLOW>",
-                 " %2d \u2590 %-30s %3d releases  %2d nuked  %4d points"
-                 % (i, g.upper(), x.releases, x.nukes, x.points), "<WHITE>"]
+                 cols(" %2d \u2590 %-30s %3d releases  %2d nuked  %5s points",
+                 i, g.upper(), x.releases, x.nukes, fmt(x.points)), "<WHITE>"]
         mine = sorted((r for r in rows if r.group == g), key=lambda r: (r.date, r.title))
         for r in mine:
             score = "%6d" % points(r) if r.status == "OK" else "NUKED " + SHORT_REASON[r.reason]
-            body.append("   %s %s  %-27s %-13s %-11s %s"
-                        % (r.date[8:], SHORT[FACTS.month - 1], r.title, r.platform, r.kind, score))
+            body.append(cols("   %s %s  %-27s %-13s %-12s %s",
+                        r.date[8:], SHORT[FACTS.month - 1], r.title, r.platform, r.kind, score))
             listed += 1
     check(listed == len(rows), "page 5 lost releases")
     nuked = [r for r in sorted(rows, key=lambda r: (r.date, r.group)) if r.status == "NUKED"]
     body += section("<H7>", "<RED>", "THE NUKE LIST: %d RELEASES THAT SCORED NOTHING" % len(nuked))
     body.append("<WHITE>")
     for r in nuked:
-        body.append("   %s %s  %-28s %-22s %s" % (r.date[8:], SHORT[FACTS.month - 1], r.title, r.group,
+        body.append(cols("   %s %s  %-27s %-23s %s", r.date[8:], SHORT[FACTS.month - 1], r.title, r.group,
                                                 r.reason))
     pad_at = len(body)
     body += ["<H6>", "<GREY>",
@@ -472,8 +532,8 @@ def page6(a):
     for i, g in enumerate(shown, start=1):
         x = t[g]
         best = min((a.place(m, g) for m in months if a.place(m, g)), default=None)
-        body.append("  %3d. %-22s %5s %5d %7s %5d %5s   %s"
-                    % (i, g, fmt(x.releases), x.nukes, fmt(x.points), a.wins(g, months),
+        body.append(cols("  %3d. %-22s %5s %5d %7s %5d %5s   %s",
+                    i, g, fmt(x.releases), x.nukes, fmt(x.points), a.wins(g, months),
                        best, bar(x.points, top, 12)))
     rest = rank[len(shown):]
     restp = sum(t[g].points for g in rest)
@@ -487,9 +547,9 @@ def page6(a):
     body.append("<WHITE>")
     for m in months:
         w = a.winner(m)
-        body.append("  %-9s #%-3d %-22s %4d points  %3d releases"
-                    % (MONTH_NAMES[int(m[5:]) - 1], issue_of(m), w,
-                       a.month_tally[m][w].points, a.month_tally[m][w].releases))
+        body.append(cols("  %-9s #%-3d %-22s %5s points  %3d releases",
+                    MONTH_NAMES[int(m[5:]) - 1], issue_of(m), w,
+                       fmt(a.month_tally[m][w].points), a.month_tally[m][w].releases))
     return finish(6, body)
 
 
@@ -506,15 +566,15 @@ def platform_kind_columns(rows):
     whole = total(rows)
     left = ["  PLATFORM        RELEASES    POINTS"]
     for p in PLATFORMS:
-        left.append("  %-14s %9s %9s" % (p, fmt(sum(r.count for r in rows if r.platform == p)),
+        left.append(cols("  %-14s %9s %9s", p, fmt(sum(r.count for r in rows if r.platform == p)),
                                           fmt(sum(points(r) for r in rows if r.platform == p))))
     right = ["KIND            RELEASES   NUKED"]
     for k in KINDS:
-        right.append("%-14s %9s %7s" % (k, fmt(sum(r.count for r in rows if r.kind == k)),
+        right.append(cols("%-14s %9s %7s", k, fmt(sum(r.count for r in rows if r.kind == k)),
                                         fmt(sum(r.count for r in rows if r.kind == k
                                                 and r.status == "NUKED"))))
-    left.append("  %-14s %9s %9s" % ("ALL", fmt(whole.releases), fmt(whole.points)))
-    right.append("%-14s %9s %7s" % ("ALL", fmt(whole.releases), fmt(whole.nukes)))
+    left.append(cols("  %-14s %9s %9s", "ALL", fmt(whole.releases), fmt(whole.points)))
+    right.append(cols("%-14s %9s %7s", "ALL", fmt(whole.releases), fmt(whole.nukes)))
     return side_by_side(left, right)
 
 
@@ -529,10 +589,10 @@ def page7(a):
     body += ["<WHITE>", "  MONTH       RELS  NUKE  POINTS  GROUPS  RELEASES"]
     for m in months:
         x = tots[m]
-        body.append("  %-9s %6s %5d %7s %7d  %s" % (MONTH_NAMES[int(m[5:]) - 1], fmt(x.releases),
+        body.append(cols("  %-9s %6s %5d %7s %7d  %s", MONTH_NAMES[int(m[5:]) - 1], fmt(x.releases),
                                                     x.nukes, fmt(x.points),
                                                     len(a.month_tally[m]), bar(x.releases, top, 28)))
-    body.append("  %-9s %6s %5d %7s %7d" % ("YEAR", fmt(whole.releases), whole.nukes,
+    body.append(cols("  %-9s %6s %5d %7s %7d", "YEAR", fmt(whole.releases), whole.nukes,
                                              fmt(whole.points), len(a.year)))
     check(sum(x.points for x in tots.values()) == whole.points, "page 7: months do not add up")
     body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS OF THE YEAR")
@@ -556,14 +616,14 @@ def page9(a):
             " since %s %s. ISSUES counts the monthly charts a group was in."
             % (month_name(ALL_MONTHS[0]), ALL_MONTHS[0][:4])]
     body += section("<H13>", "<WHITE>", "THE ALLTIME CHART")
-    body += ["<CYAN>", "  POS  GROUP                    RELS  NUKE  POINTS ISSUES WINS       BAR"]
+    body += ["<CYAN>", "  POS  GROUP                    RELS  NUKE  POINTS ISSUES WINS        BAR"]
     body.append("<WHITE>")
     for i, g in enumerate(rank, start=1):
         x = t[g]
         issues = sum(1 for m in ALL_MONTHS if g in a.month_tally[m])
         active = not a.gone(g)
-        body.append("  %3d. %-22s %6s %5d %7s %5d %4d  %-4s %s"
-                    % (i, g, fmt(x.releases), x.nukes, fmt(x.points), issues, a.wins(g),
+        body.append(cols("  %3d. %-22s %6s %5d %7s %5d %4d  %-4s  %s",
+                    i, g, fmt(x.releases), x.nukes, fmt(x.points), issues, a.wins(g),
                        "" if active else "gone", bar(x.points, top, 10)))
     check(sum(t[g].points for g in rank) == whole.points ==
           sum(a.month_tally[m][g].points for m in ALL_MONTHS for g in a.month_tally[m]),
@@ -572,8 +632,8 @@ def page9(a):
     body.append("<WHITE>")
     for m in ALL_MONTHS:
         w = a.winner(m)
-        body.append("  #%-3d %-9s %-22s %4d points  %3d releases"
-                    % (issue_of(m), month_label(m), w, a.month_tally[m][w].points,
+        body.append(cols("  #%-3d %-9s %-22s %5s points  %3d releases",
+                    issue_of(m), month_label(m), w, fmt(a.month_tally[m][w].points),
                        a.month_tally[m][w].releases))
     body += section("<H11>", "<PURPLE>", "RECORDS")
     body.append("<WHITE>")
@@ -581,31 +641,31 @@ def page9(a):
     most = max(((a.month_tally[m][g].releases, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
     nukes = max(((a.month_tally[m][g].nukes, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
     busiest = max(ALL_MONTHS, key=lambda m: total(a.by_month[m]).releases)
-    body += ["  Most points in one month:   %-22s %4d  (%s)" % (best[2], best[0], month_label(best[1])),
-             "  Most releases in one month: %-22s %4d  (%s)" % (most[2], most[0], month_label(most[1])),
-             "  Most nukes in one month:    %-22s %4d  (%s)" % (nukes[2], nukes[0], month_label(nukes[1])),
-             "  Busiest month of all:       %-22s %4s" % (month_label(busiest),
+    body += [cols("  Most points in one month:   %-22s %5s  (%s)", best[2], fmt(best[0]), month_label(best[1])),
+             cols("  Most releases in one month: %-22s %5s  (%s)", most[2], fmt(most[0]), month_label(most[1])),
+             cols("  Most nukes in one month:    %-22s %5s  (%s)", nukes[2], fmt(nukes[0]), month_label(nukes[1])),
+             cols("  Busiest month of all:       %-22s %5s", month_label(busiest),
                                                          fmt(total(a.by_month[busiest]).releases))]
     body += section("<H12>", "<CYAN>", "ALLTIME KINGS OF EVERY KIND")
-    body += ["<WHITE>", "  %-12s %-22s%8s  %-22s%8s" % ("KIND", "FIRST", "RELEASES", "SECOND", "RELEASES")]
+    body += ["<WHITE>", cols("  %-12s %-22s%8s  %-22s%8s", "KIND", "FIRST", "RELEASES", "SECOND", "RELEASES")]
     for k in KINDS:
         best = sorted(t, key=lambda g: (-t[g].kinds[k], g))[:2]
-        body.append("  %-12s " % k + "  ".join("%-22s%8s" % (g, fmt(t[g].kinds[k])) for g in best))
+        body.append("  %-12s " % k + "  ".join(cols("%-22s%8s", g, fmt(t[g].kinds[k])) for g in best))
     body += section("<H3>", "<RED>", "CHAMPIONS OF EVERY PLATFORM, ALLTIME")
-    body += ["<WHITE>", "  %-12s %-22s%8s  %-22s%8s" % ("PLATFORM", "FIRST", "RELEASES", "SECOND", "RELEASES")]
+    body += ["<WHITE>", cols("  %-12s %-22s%8s  %-22s%8s", "PLATFORM", "FIRST", "RELEASES", "SECOND", "RELEASES")]
     for p in PLATFORMS:
         best = sorted(t, key=lambda g: (-t[g].platforms[p], g))[:2]
-        body.append("  %-12s " % p + "  ".join("%-22s%8s" % (g, fmt(t[g].platforms[p])) for g in best))
+        body.append("  %-12s " % p + "  ".join(cols("%-22s%8s", g, fmt(t[g].platforms[p])) for g in best))
     body += section("<H4>", "<GREEN>", "CHAMPIONS OF EVERY YEAR")
     body.append("<WHITE>")
     for y in sorted({m[:4] for m in ALL_MONTHS}):
         yt = tally_by_group([r for r in a.rows if r.month.startswith(y)])
         yr = ranking(yt)
-        body.append("  %s  %-22s %6s points   runner-up %s" % (y, yr[0], fmt(yt[yr[0]].points), yr[1]))
+        body.append(cols("  %s  %-22s %6s points   runner-up %s", y, yr[0], fmt(yt[yr[0]].points), yr[1]))
     gone = sorted((g for g in t if a.gone(g)),
                   key=lambda g: (max(m for m in ALL_MONTHS if g in a.month_tally[m]), g))
     body += section("<H13>", "<GREY>", "GONE BUT COUNTED: %d GROUPS AND THEIR LAST ISSUE" % len(gone))
-    cells = ["%-20s #%-2d" % (g, max(issue_of(m) for m in ALL_MONTHS if g in a.month_tally[m]))
+    cells = [cols("%-20s #%-2d", g, max(issue_of(m) for m in ALL_MONTHS if g in a.month_tally[m]))
              for g in gone]
     for i in range(0, len(cells), 3):
         body.append("  " + "   ".join(cells[i:i + 3]))
@@ -623,7 +683,7 @@ def page10(a):
     body += ["<WHITE>", "  ISSUE  MONTH       RELS  NUKE  GROUPS  RELEASES"]
     for m in ALL_MONTHS:
         x = tots[m]
-        body.append("   #%-3d  %-9s %6s %5d %7d  %s" % (issue_of(m), month_label(m), fmt(x.releases),
+        body.append(cols("   #%-3d  %-9s %6s %5d %7d  %s", issue_of(m), month_label(m), fmt(x.releases),
                                                        x.nukes, len(a.month_tally[m]),
                                                        bar(x.releases, top, 34)))
     body += section("<H7>", "<RED>", "YEAR BY YEAR")
@@ -633,10 +693,10 @@ def page10(a):
         ms = [m for m in ALL_MONTHS if m.startswith(y)]
         rows = [r for m in ms for r in a.by_month[m]]
         x = total(rows)
-        body.append("  %s   %2d-%-2d  %9s %7s %9s %8d" % (y, issue_of(ms[0]), issue_of(ms[-1]),
+        body.append(cols("  %s   %2d-%-2d  %9s %7s %9s %8d", y, issue_of(ms[0]), issue_of(ms[-1]),
                                                          fmt(x.releases), fmt(x.nukes), fmt(x.points),
                                                          len({r.group for r in rows})))
-    body.append("  ALL     1-%-2d  %9s %7s %9s %8d" % (ISSUE, fmt(whole.releases), fmt(whole.nukes),
+    body.append(cols("  ALL     1-%-2d  %9s %7s %9s %8d", ISSUE, fmt(whole.releases), fmt(whole.nukes),
                                                      fmt(whole.points), len(a.alltime)))
     body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS, ALLTIME")
     body += ["<WHITE>"] + platform_kind_columns(a.rows)
@@ -708,7 +768,7 @@ def facts(a):
     f["GOM_SECOND_PLATFORM"] = ranked[1] if len(ranked) > 1 else ranked[0]
     games = sorted(r.title for r in mine if r.kind == "GAME" and r.status == "OK")
     f["GOM_GAME_1"], f["GOM_GAME_2"], f["GOM_GAME_3"] = games[0], games[1], games[2]
-    points_list = "".join("%-14s %3d point%s\n" % (k, v, "" if v == 1 else "s") for k, v in POINTS.items())
+    points_list = "".join(cols("%-14s %3d point%s\n", k, v, "" if v == 1 else "s") for k, v in POINTS.items())
     f["POINTS_TABLE"] = points_list
     return f
 
@@ -729,8 +789,8 @@ def gom_kind_block(a, key):
     for k in KINDS:
         n = sum(r.count for r in rows if r.kind == k)
         nk = sum(r.count for r in rows if r.kind == k and r.status == "NUKED")
-        out.append("   %-12s %4s releases %3s nuked %6s points  %s"
-                   % (k, fmt(n), nk, fmt(given[k]), bar(given[k], top, 18)))
+        out.append(cols("   %-12s %4s releases %3s nuked %6s points  %s",
+                   k, fmt(n), nk, fmt(given[k]), bar(given[k], top, 18)))
     check(sum(given.values()) == tally.points, "%s portrait: kinds do not add up" % key)
     return out
 
@@ -772,8 +832,8 @@ def year_ago_block(a):
     out = []
     for i, g in enumerate(a.month_rank[then][:5], start=1):
         now = a.place(MONTH, g)
-        out.append("     %d. %-22s %4d points  %3d releases    now: %s"
-                   % (i, g, a.month_tally[then][g].points, a.month_tally[then][g].releases,
+        out.append(cols("     %d. %-22s %5s points  %3d releases    now: %s",
+                   i, g, fmt(a.month_tally[then][g].points), a.month_tally[then][g].releases,
                       "place %d" % now if now else "silent"))
     return out
 
@@ -850,7 +910,7 @@ def recount(path, prefix):
 def chart_rows():
     """Page, the archive rows it counts (a date prefix) and the pattern of one chart row."""
     return {
-    2: (MONTH, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+(\d+)\s+(\d+)\s+(\d+)\s"),
+    2: (MONTH, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+([\d,]+)\s+([\d,]+)\s+([\d,]+)\s"),
     6: (YEAR, r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
     9: ("", r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
     }
@@ -881,10 +941,10 @@ def verify_written(pages, path=None):
               "page %d: chart and archive totals differ" % page)
     # the month's totals as page 2 prints them
     counted = recount(path, MONTH)
-    m = [re.match(r"^\s+all (\d+) groups\s+(\d+)\s+(\d+)\s+(\d+)$", l) for l in pages[2]]
+    m = [re.match(r"^\s+all (\d+) groups\s+([\d,]+)\s+([\d,]+)\s+([\d,]+)$", l) for l in pages[2]]
     m = [x for x in m if x]
     check(len(m) == 1, "page 2: the line of totals is missing")
-    got = tuple(int(m[0].group(i)) for i in range(1, 5))
+    got = tuple(int(m[0].group(i).replace(",", "")) for i in range(1, 5))
     want = (len(counted),) + tuple(sum(v[i] for v in counted.values()) for i in range(3))
     check(got == want, "page 2: totals %s, the archive says %s" % (got, want))
 
@@ -901,6 +961,7 @@ def build(issue_dir=None):
     for p in (1, 4, 8, 11, 12, 13):
         pages[p] = fill_template(p, a, f)
     verify_written(pages)
+    check_number_format(pages)
     for p, lines in pages.items():
         check(lines.index("<END>") + 1 == END_LINES[p], "page %d: end tag misplaced" % p)
         for n, l in enumerate(lines, start=1):
