@@ -314,23 +314,23 @@ def vent(img, r, pitch=7):
         img[b + 1, x + 1:x + 3] = np.minimum(img[b + 1, x + 1:x + 3] * 1.2 + 16, 255)
 
 
-MUTED_SPEAKER = ["...#......",
-                 "..##.#...#",
-                 "####..#.#.",
-                 "####...#..",
-                 "####..#.#.",
-                 "..##.#...#",
-                 "...#......"]
+BIG_M = ["##...##",
+         "###.###",
+         "#######",
+         "##.#.##",
+         "##...##",
+         "##...##",
+         "##...##"]
 
 
 def mute_tab(img, r):
-    """The sound switch: an unlit key of smoked neutral glass with a crossed
-    speaker and MUTE in pale grey.  The reader lays its red selection box over
+    """The sound switch: an unlit key of smoked neutral glass with a large M
+    over the word MUTE in pale grey.  The reader lays its red selection box over
     it while sound is off, and the grey glass then glows red: the key's lit
     state."""
     glass_button(img, r, (58, 60, 66))
     l, t, rr, b = r
-    icon = mask_from(MUTED_SPEAKER)
+    icon = mask_from(BIG_M)
     x = l + (rr - l + 1 - icon.shape[1]) // 2
     stamp(img, icon, x + 1, t + 3, (10, 10, 14), 0.8)
     stamp(img, icon, x, t + 2, (226, 228, 234))
