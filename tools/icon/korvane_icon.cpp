@@ -1,0 +1,142 @@
+// korvane-icon: the desktop icon, drawn from the intro logo: the first letter of the logo's
+// top line, on a transparent square, written as PNG at each size asked for.
+//
+//   korvane-icon OUT_DIR 32 48 64 128 256    writes OUT_DIR/korvane-32.png and so on
+//
+// The letter is the left part of the logo's first band of rows (its top line of lettering), as
+// wide as 1.6 times the band is tall (the logo's letters are about that shape), cut at the
+// thinnest column of its right half. Palette index 0 is
+// the logo's background and becomes transparent.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "content/assets.h"
+
+namespace {
+
+constexpr int LOGO_WIDTH = 800;
+constexpr double LETTER_ASPECT = 1.6;  // width over height of one letter of the logo
+constexpr double MARGIN = 0.06;        // of the icon's side, left free around the letter
+
+struct Box {
+    int x0, y0, x1, y1;  // inclusive
+};
+
+bool lit(const uint8_t* image, int x, int y) { return image[y * LOGO_WIDTH + x] != 0; }
+
+// The first band of rows with something drawn, then the left part of it that holds one letter,
+// shrunk to what is drawn there.
+bool findFirstLetter(const uint8_t* image, int height, Box* box) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        bool any = false;
+        for (int x = 0; x < LOGO_WIDTH && !any; ++x) any = lit(image, x, y);
+        if (any && top < 0) top = y;
+        if (!any && top >= 0) break;
+        if (any) bottom = y;
+    }
+    if (top < 0) return false;
+    int left = -1;
+    for (int x = 0; x < LOGO_WIDTH && left < 0; ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (lit(image, x, y)) {
+                left = x;
+                break;
+            }
+    int right = std::min(LOGO_WIDTH - 1, left + static_cast<int>(LETTER_ASPECT * (bottom - top + 1)));
+    // Slanted letters touch their neighbours: the letter ends at the thinnest column of the
+    // cell's right half, where the next one begins.
+    int thinnest = right, least = bottom - top + 2;
+    for (int x = left + (right - left) / 2; x <= right; ++x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y) count += lit(image, x, y) ? 1 : 0;
+        if (count < least) {
+            least = count;
+            thinnest = x;
+        }
+    }
+    right = thinnest;
+    *box = {right, bottom, left, top};  // shrunk below to the drawn pixels
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (lit(image, x, y)) {
+                box->x0 = std::min(box->x0, x);
+                box->x1 = std::max(box->x1, x);
+                box->y0 = std::min(box->y0, y);
+                box->y1 = std::max(box->y1, y);
+            }
+    return true;
+}
+
+// The letter scaled into a size x size square (premultiplied area average, so edges stay clean at
+// any size), centred, with a margin.
+std::vector<uint8_t> drawIcon(const uint8_t* image, const uint8_t* palette, const Box& b, int size) {
+    const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+    const double inner = size * (1.0 - 2.0 * MARGIN);
+    const double scale = inner / std::max(w, h);  // output pixels per logo pixel
+    const double offsetX = (size - w * scale) / 2.0, offsetY = (size - h * scale) / 2.0;
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
+    for (int oy = 0; oy < size; ++oy)
+        for (int ox = 0; ox < size; ++ox) {
+            // The output pixel's square in logo coordinates.
+            const double sx0 = (ox - offsetX) / scale, sx1 = (ox + 1 - offsetX) / scale;
+            const double sy0 = (oy - offsetY) / scale, sy1 = (oy + 1 - offsetY) / scale;
+            double sum[4] = {0, 0, 0, 0}, area = (sx1 - sx0) * (sy1 - sy0);
+            for (int y = static_cast<int>(std::floor(sy0)); y < sy1; ++y) {
+                if (y < 0 || y >= h) continue;
+                const double cy = std::min<double>(y + 1, sy1) - std::max<double>(y, sy0);
+                for (int x = static_cast<int>(std::floor(sx0)); x < sx1; ++x) {
+                    if (x < 0 || x >= w) continue;
+                    const double cx = std::min<double>(x + 1, sx1) - std::max<double>(x, sx0);
+                    const int index = image[(b.y0 + y) * LOGO_WIDTH + b.x0 + x];
+                    if (index == 0 || cx <= 0 || cy <= 0) continue;
+                    const double weight = cx * cy;
+                    for (int c = 0; c < 3; ++c) sum[c] += weight * palette[index * 3 + c];
+                    sum[3] += weight;
+                }
+            }
+            uint8_t* out = &rgba[(static_cast<size_t>(oy) * size + ox) * 4];
+            if (sum[3] <= 0) continue;
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::lround(sum[c] / sum[3]));
+            out[3] = static_cast<uint8_t>(std::lround(255.0 * std::min(1.0, sum[3] / area)));
+        }
+    return rgba;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: korvane-icon OUT_DIR SIZE...\n");
+        return 2;
+    }
+    const uint8_t* image = IntroLogoImageBytes.data;
+    const int height = static_cast<int>(IntroLogoImageBytes.size / LOGO_WIDTH);
+    Box letter{};
+    if (!findFirstLetter(image, height, &letter)) {
+        std::fprintf(stderr, "korvane-icon: the logo is empty\n");
+        return 1;
+    }
+    for (int i = 2; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "korvane-icon: size %s is not 16..1024\n", argv[i]);
+            return 2;
+        }
+        const std::vector<uint8_t> rgba = drawIcon(image, IntroLogoPaletteBytes.data, letter, size);
+        const std::string path = std::string(argv[1]) + "/korvane-" + std::to_string(size) + ".png";
+        if (!stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4)) {
+            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
