@@ -102,7 +102,7 @@ def placed(rows, top=None):
 def drawn_glyphs():
     """Every hand-drawn and composed letter and sign, by character."""
     table = rg.parse(rg.GLYPHS)
-    short = rg.parse(rg.SHORT_CAPITALS)
+    short = {ch: table[ch][:drop] + table[ch][drop + 1:] for ch, drop in rg.SHORT_CAPITALS.items()}
     out = {ch: placed(rows) for ch, rows in table.items()}
     bases = dict(table)
     bases["ı"] = ["......."] * 2 + rg.DOTLESS_I

@@ -9,7 +9,7 @@ cell.  The face: two-pixel upright stems, one-pixel horizontals, capitals 8
 rows tall, an x-height of 6 rows, descenders of 2 rows.
 
 Accented letters are put together from a base letter and an accent (COMPOSED
-below); accented capitals use the short capitals of SHORT_CAPITALS so that the
+below); accented capitals are set one row shorter (SHORT_CAPITALS) so that the
 accent keeps a blank row between itself and the letter.
 """
 
@@ -1491,54 +1491,10 @@ _
 .......
 """
 
-# Capitals 7 rows tall (rows 3..9) for the letters that carry an accent
-# above them.
-SHORT_CAPITALS = r"""
-A
-..###..
-.##.##.
-##...##
-#######
-##...##
-##...##
-##...##
-
-E
-#######
-##.....
-##.....
-######.
-##.....
-##.....
-#######
-
-O
-.#####.
-##...##
-##...##
-##...##
-##...##
-##...##
-.#####.
-
-U
-##...##
-##...##
-##...##
-##...##
-##...##
-##...##
-.#####.
-
-N
-##...##
-###..##
-####.##
-##.####
-##..###
-##...##
-##...##
-"""
+# The capitals that carry an accent above them are set one row shorter (rows
+# 3..9), so that the accent keeps a blank row between itself and the letter:
+# each drops the row of its own drawing named here.
+SHORT_CAPITALS = {"A": 3, "E": 5, "O": 3, "U": 0, "N": 7}
 
 # Accents: two rows each, set over lower-case letters at rows 1..2 and over
 # short capitals at rows 0..1.
