@@ -15,9 +15,9 @@ serve=1
 export NODE_PATH=/usr/share/nodejs
 scripts/install-packages.sh scripts/packages.txt scripts/web-packages.txt
 
-# The desktop build's host tools: the issue compiler.
+# The desktop build's host tools: the issue compiler, the SID renderer, the HTML edition writer.
 scripts/configure.sh
-cmake --build build -j "$(nproc)" --target korvane-issue-compiler >/dev/null
+cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-web-tools >/dev/null
 
 out=build-web
 site=$out/site
@@ -30,8 +30,16 @@ fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
 cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platform/web/shell/korvane.js "$site/"
 
-title=$(sed -n 's/^heading: *\(.*[^ ]\) *$/\1/p' issue/issue.txt)
-sed "s/@TITLE@/$title/g" src/platform/web/shell/index.html > "$site/index.html"
+# The intro tune, rendered and encoded once per change of the tune.
+mkdir -p "$out/sid"
+build/korvane-web-sid "$out/sid"
+if [[ ! -f "$site/audio/intro-sid.opus" || "$out/sid/intro-sid.wav" -nt "$site/audio/intro-sid.opus" ]]; then
+  opusenc --quiet --bitrate 96 "$out/sid/intro-sid.wav" "$site/audio/intro-sid.opus"
+fi
+cp "$out/sid/intro-sid.json" "$site/audio/"
+
+# index.html (from its template) and the issue as HTML.
+build/korvane-web-html src/platform/web/shell/index.html "$site"
 
 if [[ $serve == 0 ]]; then exit 0; fi
 port=${KORVANE_WEB_PORT:-8027}

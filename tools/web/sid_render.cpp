@@ -1,0 +1,149 @@
+// korvane-web-sid: renders the intro's SID tune with the desktop's own SID player (the same
+// emulation and settings, its own start song) for the web edition, which has no SID emulator,
+// and finds where the tune repeats so the page can play it as a seamless loop.
+//
+//   korvane-web-sid OUTDIR    writes OUTDIR/intro-sid.wav and OUTDIR/intro-sid.json
+//
+// The rendering starts at power-on; the loop runs from LOOP_FROM to the first point after it where
+// the music comes round again, found by comparing the sound's envelope. The emulated oscillators
+// and filters do not come back to the very same state, so the last half second before the loop's
+// end is blended into the sound before its start: the jump back lands on the samples that follow.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/assets.h"
+#include "platform/sdl/players/audio_output.h"
+
+namespace {
+
+constexpr int RATE = OUTPUT_RATE;
+constexpr int RENDER_SECONDS = 150;
+constexpr int LOOP_FROM_SECONDS = 8;       // past the tune's first bars
+constexpr int SHORTEST_LOOP_SECONDS = 4;
+constexpr int COMPARED_SECONDS = 24;        // envelope stretch compared for each candidate
+constexpr int ENVELOPE_RATE = 200;          // envelope values per second
+constexpr int BLEND_FRAMES = RATE / 2;      // half a second
+
+uint32_t imageHash(const uint8_t* image, uint32_t size) {
+    uint32_t h = 2166136261u;
+    for (uint32_t i = 0; i < size; ++i) h = (h ^ image[i]) * 16777619u;
+    return h;
+}
+
+bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(OUTPUT_CHANNELS);
+    u32(RATE);
+    u32(RATE * OUTPUT_CHANNELS * 2);
+    u16(OUTPUT_CHANNELS * 2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvane-web-sid OUTDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const uint8_t* image = IntroSidTune.data;
+    const uint32_t size = IntroSidTune.size;
+    if (!image || size < 0x12) {
+        std::fprintf(stderr, "korvane-web-sid: the issue has no SID tune\n");
+        return 1;
+    }
+    // The intro plays the tune's own start song (header word 0x10, counted from 1).
+    const int selector = std::max((image[0x10] << 8 | image[0x11]) - 1, 0);
+    const uint32_t hash = imageHash(image, size);
+    const std::string json = dir + "/intro-sid.json";
+    char stamp[128];
+    std::snprintf(stamp, sizeof stamp, "\"size\": %u, \"hash\": %u, \"selector\": %d", size, hash, selector);
+    {
+        std::ifstream old(json);
+        std::string text((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        if (text.find(stamp) != std::string::npos) return 0;  // already rendered from this tune
+    }
+
+    SidMixer mixer;
+    if (!mixer.load(image, size, selector)) {
+        std::fprintf(stderr, "korvane-web-sid: %s\n", mixer.error());
+        return 1;
+    }
+    const size_t frames = static_cast<size_t>(RENDER_SECONDS) * RATE;
+    std::vector<int16_t> pcm(frames * OUTPUT_CHANNELS);
+    for (size_t at = 0; at < frames; at += OUTPUT_FRAMES)
+        mixer.render(&pcm[at * OUTPUT_CHANNELS], static_cast<int>(std::min<size_t>(OUTPUT_FRAMES, frames - at)));
+
+    // Envelope: mean absolute level of the mono sum per 1/200 s.
+    const int hop = RATE / ENVELOPE_RATE;
+    std::vector<double> env(frames / hop);
+    for (size_t i = 0; i < env.size(); ++i) {
+        double sum = 0;
+        for (int k = 0; k < hop; ++k) {
+            size_t f = i * hop + k;
+            sum += std::abs(pcm[2 * f] + pcm[2 * f + 1]);
+        }
+        env[i] = sum / hop;
+    }
+    const size_t from = LOOP_FROM_SECONDS * ENVELOPE_RATE, span = COMPARED_SECONDS * ENVELOPE_RATE;
+    std::vector<double> diff;
+    const size_t shortest = SHORTEST_LOOP_SECONDS * ENVELOPE_RATE;
+    for (size_t lag = shortest; from + lag + span <= env.size(); ++lag) {
+        double d = 0;
+        for (size_t i = 0; i < span; ++i) d += std::fabs(env[from + i] - env[from + lag + i]);
+        diff.push_back(d);
+    }
+    if (diff.empty()) return 1;
+    double meanDiff = 0;
+    for (double d : diff) meanDiff += d / diff.size();
+    // Every multiple of the loop matches as well: the shortest lag within a hair of the best.
+    const double least = *std::min_element(diff.begin(), diff.end());
+    size_t bestLag = shortest;
+    for (size_t k = 0; k < diff.size(); ++k)
+        if (diff[k] <= least * 1.05 + 1e-9) {
+            bestLag = shortest + k;
+            break;
+        }
+    const size_t loopStart = from * hop;
+    const size_t loopEnd = loopStart + bestLag * hop;
+
+    pcm.resize(loopEnd * OUTPUT_CHANNELS);
+    for (int f = 0; f < BLEND_FRAMES; ++f) {
+        const double w = static_cast<double>(f + 1) / BLEND_FRAMES;  // towards what follows the jump
+        const size_t at = loopEnd - BLEND_FRAMES + f, before = loopStart - BLEND_FRAMES + f;
+        for (int c = 0; c < 2; ++c) {
+            double v = (1 - w) * pcm[2 * at + c] + w * pcm[2 * before + c];
+            pcm[2 * at + c] = static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+        }
+    }
+    if (!writeWav(dir + "/intro-sid.wav", pcm)) {
+        std::fprintf(stderr, "korvane-web-sid: cannot write %s/intro-sid.wav\n", dir.c_str());
+        return 1;
+    }
+    std::ofstream out(json);
+    out << "{\"file\": \"intro-sid.opus\", \"rate\": " << RATE << ", \"frames\": " << loopEnd
+        << ", \"loopStart\": " << loopStart << ", \"loopEnd\": " << loopEnd 
+        << ", " << stamp << "}\n";
+    std::printf("intro tune: loop of %.3f s from %.3f s (envelope difference %.2f of the mean)\n",
+                static_cast<double>(loopEnd - loopStart) / RATE, static_cast<double>(loopStart) / RATE,
+                diff[bestLag - shortest] / meanDiff);
+    return out ? 0 : 1;
+}
