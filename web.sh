@@ -32,7 +32,7 @@ cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platfor
 
 # The intro tune, rendered and encoded once per change of the tune.
 mkdir -p "$out/sid"
-build/korvane-web-sid "$out/sid"
+build/korvane-web-audio sid "$out/sid"
 if [[ ! -f "$site/audio/intro-sid.opus" || "$out/sid/intro-sid.wav" -nt "$site/audio/intro-sid.opus" ]]; then
   opusenc --quiet --bitrate 96 "$out/sid/intro-sid.wav" "$site/audio/intro-sid.opus"
 fi

@@ -73,4 +73,7 @@ EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
 // 0 before the start, 1 in the intro, 2 in the reader, 3 after the end.
 EMSCRIPTEN_KEEPALIVE int korvanePhase() { return static_cast<int>(phase); }
 
+// The page the reader shows (for the tests of the links to pages).
+EMSCRIPTEN_KEEPALIVE int korvaneCurrentPage() { return displayedPage; }
+
 }  // extern "C"

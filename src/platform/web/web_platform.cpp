@@ -82,25 +82,18 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     return EM_FALSE;
 }
 
-// Notches, as the desktop counts them: positive away from the reader (scrolls up). Pixel and line
-// deltas are gathered until they make a whole notch.
+// Notches, as the desktop counts them: one event per notch, positive away from the reader
+// (scrolls up). Pixel and line deltas are gathered until they make a whole notch.
 EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
+    if (e->deltaY == 0.0) return EM_TRUE;  // a purely horizontal scroll is no wheel step
     double notches = -e->deltaY;
     if (e->deltaMode == DOM_DELTA_PIXEL) notches /= WHEEL_PIXELS_PER_NOTCH;
     else if (e->deltaMode == DOM_DELTA_LINE) notches /= WHEEL_LINES_PER_NOTCH;
-    if (e->deltaY == 0.0) return EM_TRUE;  // a purely horizontal scroll is no wheel step
     wheelRemainder += notches;
     int whole = static_cast<int>(std::trunc(wheelRemainder));
-    if (whole == 0 && std::fabs(notches) > 0.0 && std::fabs(wheelRemainder) < 1.0 &&
-        e->deltaMode == DOM_DELTA_PIXEL && std::fabs(e->deltaY) >= WHEEL_PIXELS_PER_NOTCH / 2) {
-        whole = notches > 0 ? 1 : -1;  // a coarse wheel that reports less than a notch per click
-    }
-    if (whole != 0) {
-        wheelRemainder -= whole;
-        if (std::fabs(wheelRemainder) >= 1.0) wheelRemainder = 0.0;
-        input.push({InputEvent::Kind::Wheel, whole});
-    }
-    return EM_TRUE;
+    wheelRemainder -= whole;
+    for (int i = 0; i < std::abs(whole); ++i) input.push({InputEvent::Kind::Wheel, whole < 0 ? -1 : 1});
+    return EM_TRUE;  // the page itself does not scroll
 }
 
 // A page that loses the focus sees no key or button release: let go of everything, as the

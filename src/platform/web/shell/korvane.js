@@ -51,6 +51,8 @@
 
   function present(rgba) {
     image.data.set(rgba);
+    test.presented += 1;
+    if (test.presented === 1) test.firstFrameAt = performance.now();
     if (multiple === 1) {
       screen.putImageData(image, 0, 0);
     } else {
@@ -156,7 +158,7 @@
   }
   let pending = makeEngine();
 
-  const test = { frames: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0 };
+  const test = { presented: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0 };
   let running = false, starting = false;
 
   function deepLinkPage() {
@@ -166,11 +168,8 @@
 
   function tick() {
     if (!running) return;
-    if (!(test.holdAt && test.frames >= test.holdAt)) {
-      const goesOn = engine._korvaneFrame();
-      test.frames += 1;
-      if (test.frames === 1) test.firstFrameAt = performance.now();
-      if (!goesOn) { finish(); return; }
+    if (!(test.holdAt && test.presented >= test.holdAt)) {
+      if (!engine._korvaneFrame()) { finish(); return; }
     }
     requestAnimationFrame(tick);
   }
@@ -193,7 +192,7 @@
       closingCard.hidden = true;
       starting = false;
       running = true;
-      test.frames = 0;
+      test.presented = 0;
       requestAnimationFrame(tick);
     }, () => { starting = false; fail('The engine could not be loaded in this browser.'); });
   }
@@ -213,6 +212,8 @@
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
   }
 
+  // A link to another page of this one opens the issue there, from the start card.
+  window.addEventListener('hashchange', () => location.reload());
   if (typeof WebAssembly !== 'object') fail('This browser runs no WebAssembly, so the issue cannot be shown here.');
   startCard.addEventListener('click', (e) => { if (e.target.tagName !== 'A') start(); });
   document.getElementById('fullscreen').addEventListener('click', (e) => {
@@ -230,7 +231,7 @@
   // What the tests read and steer.
   window.korvaneTest = {
     testMode,
-    state: () => ({ frames: test.frames, running, phase: engine ? engine._korvanePhase() : 0,
+    state: () => ({ frames: test.presented, running, phase: engine ? engine._korvanePhase() : 0,
       closing: !closingCard.hidden, failed: !failedCard.hidden, firstFrameMs: test.firstFrameAt - test.clickAt,
       audio: audio ? audio.state : 'none', sidReady: !!sidBuffer }),
     holdAt(frame) { test.holdAt = frame; },
@@ -242,7 +243,14 @@
       for (const v of data) sum += v * v;
       return Math.sqrt(sum / data.length);
     },
-    frame() { return Array.from(new Uint32Array(image.data.buffer.slice(0))); },
+    // The frame on the canvas as PNG: the canvas itself at 1:1, else the frame it was scaled from.
+    framePng() {
+      if (multiple === 1) return canvas.toDataURL('image/png');
+      sourceContext.putImageData(image, 0, 0);
+      return source.toDataURL('image/png');
+    },
+    layout: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
+    page: () => (engine ? engine._korvaneCurrentPage() : 0),
     captureModule(frames) { pending.then((e) => e._korvaneCaptureModule(frames)); if (engine) engine._korvaneCaptureModule(frames); },
     captured() {
       if (!engine) return [];

@@ -1,9 +1,12 @@
-// korvane-web-sid: renders the intro's SID tune with the desktop's own SID player (the same
-// emulation and settings, its own start song) for the web edition, which has no SID emulator,
-// and finds where the tune repeats so the page can play it as a seamless loop.
+// korvane-web-audio: the web edition's audio made by the desktop's own players.
 //
-//   korvane-web-sid OUTDIR    writes OUTDIR/intro-sid.wav and OUTDIR/intro-sid.json
+//   korvane-web-audio sid OUTDIR               writes OUTDIR/intro-sid.wav and OUTDIR/intro-sid.json
+//   korvane-web-audio module N FRAMES FILE     the first FRAMES frames of tune N as the desktop
+//                                              player mixes them (16-bit stereo, raw), for tests
 //
+// sid: the intro's tune with the desktop's SID player (the same emulation and settings, the tune's
+// own start song), for the browser, which has no SID emulator, with the point where it repeats so
+// the page can play it as a seamless loop.
 // The rendering starts at power-on; the loop runs from LOOP_FROM to the first point after it where
 // the music comes round again, found by comparing the sound's envelope. The emulated oscillators
 // and filters do not come back to the very same state, so the last half second before the loop's
@@ -11,12 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "content/assets.h"
+#include "content/content.h"
 #include "platform/sdl/players/audio_output.h"
 
 namespace {
@@ -58,16 +63,26 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: korvane-web-sid OUTDIR\n");
-        return 2;
+int renderModule(int tune, long frames, const std::string& path) {
+    if (tune < 1 || tune > TUNE_COUNT || frames <= 0) return 2;
+    ModuleMixer mixer;
+    if (!mixer.load(TuneModules[tune].data, TuneModules[tune].size)) {
+        std::fprintf(stderr, "korvane-web-audio: tune %d is no module\n", tune);
+        return 1;
     }
-    const std::string dir = argv[1];
+    std::vector<int16_t> pcm(static_cast<size_t>(frames) * OUTPUT_CHANNELS);
+    for (long at = 0; at < frames; at += OUTPUT_FRAMES)
+        mixer.render(&pcm[static_cast<size_t>(at) * OUTPUT_CHANNELS], static_cast<int>(std::min<long>(OUTPUT_FRAMES, frames - at)));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+    return out ? 0 : 1;
+}
+
+int renderSid(const std::string& dir) {
     const uint8_t* image = IntroSidTune.data;
     const uint32_t size = IntroSidTune.size;
     if (!image || size < 0x12) {
-        std::fprintf(stderr, "korvane-web-sid: the issue has no SID tune\n");
+        std::fprintf(stderr, "korvane-web-audio: the issue has no SID tune\n");
         return 1;
     }
     // The intro plays the tune's own start song (header word 0x10, counted from 1).
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
 
     SidMixer mixer;
     if (!mixer.load(image, size, selector)) {
-        std::fprintf(stderr, "korvane-web-sid: %s\n", mixer.error());
+        std::fprintf(stderr, "korvane-web-audio: %s\n", mixer.error());
         return 1;
     }
     const size_t frames = static_cast<size_t>(RENDER_SECONDS) * RATE;
@@ -135,7 +150,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!writeWav(dir + "/intro-sid.wav", pcm)) {
-        std::fprintf(stderr, "korvane-web-sid: cannot write %s/intro-sid.wav\n", dir.c_str());
+        std::fprintf(stderr, "korvane-web-audio: cannot write %s/intro-sid.wav\n", dir.c_str());
         return 1;
     }
     std::ofstream out(json);
@@ -146,4 +161,12 @@ int main(int argc, char** argv) {
                 static_cast<double>(loopEnd - loopStart) / RATE, static_cast<double>(loopStart) / RATE,
                 diff[bestLag - shortest] / meanDiff);
     return out ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "sid" && argc == 3) return renderSid(argv[2]);
+    if (mode == "module" && argc == 5) return renderModule(std::atoi(argv[2]), std::atol(argv[3]), argv[4]);
+    std::fprintf(stderr, "usage: korvane-web-audio sid OUTDIR | module N FRAMES FILE\n");
+    return 2;
 }

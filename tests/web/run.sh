@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the web edition (./web.sh --build) and runs its tests in headless Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+./web.sh --build
+cmake --build build -j "$(nproc)" --target korvane-shot korvane-web-tools >/dev/null
+exec /usr/bin/python3 tests/web/test_web.py build-web/site build

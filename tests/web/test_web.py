@@ -1,0 +1,437 @@
+#!/usr/bin/python3
+# The web edition in a real headless Chromium, on a server of the test's own on 127.0.0.1:
+# frames against korvane-shot's pixel for pixel (the page's test mode advances the clock 1/60 s
+# per frame), the reader's mouse and keys, the cards, sound, the links to pages, the letterbox and
+# the HTML edition.
+#
+#   tests/web/test_web.py SITE_DIR BUILD_DIR
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from html.parser import HTMLParser
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+SITE = os.path.abspath(sys.argv[1])
+BUILD = os.path.abspath(sys.argv[2])
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ISSUE = os.environ.get("KORVANE_ISSUE_DIR", os.path.join(ROOT, "issue"))
+SHOT = os.path.join(BUILD, "korvane-shot")
+LOUD = 0.003     # RMS of the output while music plays
+SILENT = 1e-4    # RMS of the output once the sound is off
+HIDDEN_PAGE = 11
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def start_server():
+    handler = functools.partial(QuietHandler, directory=SITE)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_for(what, condition, timeout=30.0):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+def rgb_of_png(png_bytes):
+    out = subprocess.run(["convert", "png:-", "-alpha", "off", "-depth", "8", "rgb:-"], input=png_bytes,
+                         capture_output=True, check=True)
+    return out.stdout
+
+
+class Browser:
+    """One headless Chromium with a viewport of the given size."""
+
+    def __init__(self, width=800, height=600, before_load=None):
+        options = Options()
+        options.binary_location = "/usr/bin/chromium"
+        for arg in ["--headless=new", "--hide-scrollbars", "--autoplay-policy=no-user-gesture-required",
+                    "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]:
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        if before_load:
+            self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+
+    def cdp(self, command, args):
+        return self.driver.execute_cdp_cmd(command, args)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def state(self):
+        return self.js("return korvaneTest.state()")
+
+    def open(self, url):
+        self.driver.get(url)
+        wait_for("the page", lambda: self.js("return !!window.korvaneTest"))
+
+    def key(self, kind, code, key, vk):
+        self.cdp("Input.dispatchKeyEvent", {"type": kind, "code": code, "key": key, "windowsVirtualKeyCode": vk})
+
+    def mouse(self, kind, x, y, **extra):
+        args = {"type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none"}
+        if kind in ("mousePressed", "mouseReleased"):
+            args["clickCount"] = 1
+        args.update(extra)
+        self.cdp("Input.dispatchMouseEvent", args)
+
+    def click(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y)
+        self.mouse("mouseReleased", x, y)
+
+    def hold_at(self, frame, wait=True):
+        self.js("korvaneTest.holdAt(arguments[0])", frame)
+        if frame and wait:
+            wait_for("frame %d" % frame, lambda: self.state()["frames"] >= frame)
+
+    def frame_rgb(self):
+        url = self.js("return korvaneTest.framePng()")
+        return rgb_of_png(base64.b64decode(url.split(",", 1)[1]))
+
+    def level(self):
+        return self.js("return korvaneTest.level()")
+
+    def close(self):
+        self.driver.quit()
+
+
+class ShotScript:
+    """The input a test gave the page, as a korvane-shot script. An event sent while the page is
+    held after frame H is taken in when frame H + 1 is presented, so it is in force from H + 2."""
+
+    def __init__(self):
+        self.lines = []
+
+    def at(self, held_frame, event):
+        self.lines.append("at %d %s" % (held_frame + 2, event))
+
+    def frames(self, numbers):
+        with tempfile.TemporaryDirectory() as out:
+            script = os.path.join(out, "script.txt")
+            with open(script, "w") as f:
+                f.write("\n".join(self.lines) + "\n")
+            subprocess.run([SHOT, "--script", script, "--shoot", ",".join(map(str, numbers)), "--out", out],
+                           check=True, capture_output=True)
+            found = {}
+            for n in numbers:
+                name = [p for p in os.listdir(out) if p.endswith(".png") and int(re.sub(r"\D", "", p) or 0) == n]
+                assert len(name) == 1, "korvane-shot wrote no frame %d: %s" % (n, os.listdir(out))
+                with open(os.path.join(out, name[0]), "rb") as f:
+                    found[n] = rgb_of_png(f.read())
+            return found
+
+
+def buttons():
+    out = subprocess.run([os.path.join(BUILD, "korvane-web-html"), "--buttons"], check=True, capture_output=True)
+    return {int(k): v for k, v in json.loads(out.stdout).items()}
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+class WebEditionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server()
+        cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.buttons = buttons()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+
+    def setUp(self):
+        self.browsers = []
+
+    def tearDown(self):
+        for b in self.browsers:
+            b.close()
+
+    def browser(self, *args, **kwargs):
+        b = Browser(*args, **kwargs)
+        self.browsers.append(b)
+        return b
+
+    def assertFrame(self, browser, expected, frame):
+        self.assertSameFrame(browser.frame_rgb(), expected, frame)
+
+    def assertSameFrame(self, got, expected, frame):
+        self.assertEqual(len(got), 800 * 600 * 3, "frame %d: the canvas is not 800 x 600" % frame)
+        if got != expected:
+            differing = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
+            first = next(i for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3]) // 3
+            self.fail("frame %d: %d pixels differ from korvane-shot's, the first at (%d, %d)"
+                      % (frame, differing, first % 800, first // 800))
+
+    def test_start_card_intro_reader_closing_card(self):
+        b = self.browser()
+        b.open(self.base + "index.html?test=1")
+        self.assertIn("click to start", b.js("return document.getElementById('start').innerText"))
+        self.assertTrue(b.js("return !document.getElementById('start').hidden"))
+        self.assertEqual(b.js("return document.title"), b.js("return document.querySelector('#start h1').innerText"))
+        script = ShotScript()
+        intro = script.frames([1, 120, 300])
+        b.hold_at(1, wait=False)
+        b.driver.find_element("id", "start").click()
+        wait_for("the first frame", lambda: b.state()["frames"] >= 1)
+        self.assertTrue(b.js("return document.getElementById('start').hidden"))
+        self.assertEqual(b.js("return getComputedStyle(document.getElementById('screen')).cursor"), "none")
+        self.assertFrame(b, intro[1], 1)
+        b.hold_at(120)
+        self.assertFrame(b, intro[120], 120)
+        b.hold_at(300)
+        self.assertFrame(b, intro[300], 300)
+        wait_for("the intro tune", lambda: b.level() > LOUD, 10)
+
+        # Escape into the reader, the pointer over a plate, a click on it, the page change.
+        b.key("keyDown", "Escape", "Escape", 27)
+        script.at(300, "key down Escape")
+        b.hold_at(306)
+        b.key("keyUp", "Escape", "Escape", 27)
+        script.at(306, "key up Escape")
+        px, py = centre(self.buttons[5])
+        b.mouse("mouseMoved", px, py)
+        script.at(306, "mouse %d %d" % (px, py))
+        b.hold_at(340)
+        self.assertEqual(b.state()["phase"], 2)
+        shown = {340: b.frame_rgb()}
+        b.mouse("mousePressed", px, py)
+        script.at(340, "button down")
+        b.hold_at(343)
+        b.mouse("mouseReleased", px, py)
+        script.at(343, "button up")
+        b.hold_at(420)
+        self.assertEqual(b.js("return korvaneTest.page()"), 5)
+        shown[420] = b.frame_rgb()
+        # The wheel, two notches towards the reader, over the page's text.
+        b.mouse("mouseMoved", 400, 350)
+        script.at(420, "mouse 400 350")
+        b.mouse("mouseWheel", 400, 350, deltaX=0, deltaY=200)
+        script.at(420, "wheel -2")
+        b.hold_at(450)
+        shown[450] = b.frame_rgb()
+        reader = script.frames([340, 420, 450])
+        for n in (340, 420, 450):
+            self.assertSameFrame(shown[n], reader[n], n)
+        self.assertNotEqual(reader[420], reader[450], "the wheel moved nothing in korvane-shot either")
+
+        # Sound in the reader; the mute tab silences it, a second click brings it back.
+        b.hold_at(0)
+        wait_for("the reader's tune", lambda: b.level() > LOUD, 10)
+        sx, sy = centre(self.buttons[11])
+        b.click(sx, sy)
+        wait_for("silence after the mute tab", lambda: b.level() < SILENT, 5)
+        time.sleep(0.6)  # the tab's click cool-down
+        b.click(sx, sy)
+        wait_for("the tune after the second click", lambda: b.level() > LOUD, 10)
+
+        # The exit tab ends the program: the closing card; "read again" starts it afresh.
+        ex, ey = centre(self.buttons[12])
+        b.click(ex, ey)
+        wait_for("the closing card", lambda: b.state()["closing"])
+        self.assertEqual(b.state()["phase"], 3)
+        self.assertIn("read again", b.js("return document.getElementById('closing').innerText"))
+        wait_for("silence after the end", lambda: b.level() < SILENT, 5)
+        b.hold_at(1, wait=False)
+        b.driver.find_element("id", "again").click()
+        wait_for("the intro again", lambda: b.state()["frames"] >= 1 and b.state()["phase"] == 1)
+        self.assertFrame(b, intro[1], 1)
+
+    def test_letterbox_mouse_hits_plates(self):
+        b = self.browser(1280, 720)
+        b.open(self.base + "index.html")
+        b.driver.find_element("id", "start").click()
+        wait_for("the intro", lambda: b.state()["phase"] == 1)
+        left, top, width, height, cw, ch = b.js("return korvaneTest.layout()")
+        self.assertEqual((left, top, width, height), (160, 0, 960, 720))
+        self.assertEqual((cw, ch), (1600, 1200), "a 1.2 scale is drawn nearest at 2x and scaled down")
+        b.key("keyDown", "Escape", "Escape", 27)
+        wait_for("the reader", lambda: b.state()["phase"] == 2)
+        b.key("keyUp", "Escape", "Escape", 27)
+        for page in (3, 8):
+            x, y = centre(self.buttons[page])
+            b.click(left + (x + 0.5) * width / 800, top + (y + 0.5) * height / 600)
+            wait_for("page %d" % page, lambda: b.js("return korvaneTest.page()") == page, 10)
+            shown = b.state()["frames"]
+            wait_for("the page change's end", lambda: b.state()["frames"] > shown + 90)
+
+    def test_module_samples_equal_the_desktop_player(self):
+        frames = 44100 * 2
+        b = self.browser()
+        b.open(self.base + "index.html#page=1")
+        b.js("korvaneTest.captureModule(arguments[0])", frames)
+        b.driver.find_element("id", "start").click()
+        wait_for("two seconds of tune 1", lambda: b.js("return korvaneTest.state().frames > 0 && "
+                                                   "korvaneTest.captured().length") == frames * 2, 20)
+        got = b.js("return korvaneTest.captured()")
+        with tempfile.NamedTemporaryFile() as f:
+            subprocess.run([os.path.join(BUILD, "korvane-web-audio"), "module", "1", str(frames), f.name], check=True)
+            raw = f.read()
+        expected = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
+        self.assertEqual(len(got), len(expected))
+        self.assertTrue(any(expected), "the desktop player rendered silence")
+        if got != expected:
+            first = next(i for i in range(len(got)) if got[i] != expected[i])
+            self.fail("module samples differ from sample %d on" % first)
+
+    def test_links_to_pages_including_the_hidden_one(self):
+        b = self.browser()
+        for page in (5, HIDDEN_PAGE):
+            b.driver.get("about:blank")
+            b.open(self.base + "index.html#page=%d" % page)
+            b.driver.find_element("id", "start").click()
+            wait_for("page %d" % page, lambda: b.state()["phase"] == 2 and b.js("return korvaneTest.page()") == page)
+
+    def test_no_canvas_shows_a_message(self):
+        b = self.browser(before_load="HTMLCanvasElement.prototype.getContext = function () { return null; };")
+        b.open(self.base + "index.html")
+        b.driver.find_element("id", "start").click()
+        wait_for("the message", lambda: b.state()["failed"])
+        self.assertIn("no canvas", b.js("return document.getElementById('failed').innerText"))
+        self.assertFalse(b.state()["running"])
+
+
+class TextCollector(HTMLParser):
+    """The text of every pre, the links and the headings of one HTML file."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.pres, self.links, self.headings, self.ids, self.text = [], [], [], set(), []
+        self.in_pre = self.in_heading = 0
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if "id" in a:
+            self.ids.add(a["id"])
+        if tag == "pre":
+            self.in_pre += 1
+            self.pres.append("")
+        if tag in ("h1", "h2"):
+            self.in_heading += 1
+            self.headings.append("")
+        if tag == "a" and "href" in a:
+            self.links.append(a["href"])
+
+    def handle_endtag(self, tag):
+        if tag == "pre":
+            self.in_pre -= 1
+        if tag in ("h1", "h2"):
+            self.in_heading -= 1
+
+    def handle_data(self, data):
+        self.text.append(data)
+        if self.in_pre:
+            self.pres[-1] += data
+        if self.in_heading:
+            self.headings[-1] += data
+
+
+def parse(path):
+    c = TextCollector()
+    with open(path, encoding="utf-8") as f:
+        c.feed(f.read())
+    return c
+
+
+def issue_page_lines(page):
+    """The page file's lines up to its end tag, tag lines left out (they show as rules or nothing)."""
+    tag = re.compile(r"^<(WHITE|RED|GREEN|BLUE|GREY|YELLOW|PURPLE|CYAN|H([1-9]|1[0-3]))>$")
+    lines = []
+    with open(os.path.join(ISSUE, "pages", "%02d.txt" % page), encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if line == "<END>":
+                break
+            if not tag.match(line):
+                lines.append(line)
+    return lines
+
+
+class HtmlEditionTest(unittest.TestCase):
+    text = os.path.join(SITE, "text")
+
+    def files(self):
+        return sorted(p for p in os.listdir(self.text) if p.endswith(".html"))
+
+    def test_every_file_is_valid_html5(self):
+        for name in self.files() + ["../index.html"]:
+            result = subprocess.run(["tidy", "-q", "-e", os.path.join(self.text, name)], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, "%s: %s" % (name, result.stderr))
+
+    def test_every_page_with_the_issues_text(self):
+        self.assertEqual(self.files(), ["index.html"] + ["page-%02d.html" % p for p in range(1, 14)])
+        for page in range(1, 14):
+            c = parse(os.path.join(self.text, "page-%02d.html" % page))
+            shown = [l for pre in c.pres for l in pre.split("\n") if l.strip()]
+            wanted = [l for l in issue_page_lines(page) if l.strip()]
+            self.assertEqual(shown, wanted, "page %d" % page)
+            self.assertGreaterEqual(len(c.headings), 1, "page %d has no heading" % page)
+
+    def test_links_work_and_the_hidden_page_stays_unlisted(self):
+        for name in self.files():
+            c = parse(os.path.join(self.text, name))
+            for href in c.links:
+                target, _, fragment = href.partition("#")
+                path = os.path.normpath(os.path.join(self.text, target)) if target else os.path.join(self.text, name)
+                self.assertTrue(os.path.isfile(path), "%s links to %s" % (name, href))
+                if fragment and not fragment.startswith("page="):
+                    self.assertIn(fragment, parse(path).ids, "%s links to %s" % (name, href))
+                if name != "page-%02d.html" % HIDDEN_PAGE:
+                    self.assertNotIn("page-%02d.html" % HIDDEN_PAGE, target, "%s links to the hidden page" % name)
+                    self.assertNotEqual(fragment, "page=%d" % HIDDEN_PAGE, "%s links to the hidden page" % name)
+        index = parse(os.path.join(self.text, "index.html"))
+        listed = [h for h in index.links if re.match(r"page-\d\d\.html$", h)]
+        self.assertEqual(listed, ["page-%02d.html" % p for p in range(1, 14) if p != HIDDEN_PAGE])
+
+    def test_index_has_intro_ticker_and_tunes_but_not_the_alternative_text(self):
+        body = "".join(parse(os.path.join(self.text, "index.html")).text)
+        with open(os.path.join(ISSUE, "tunes.txt"), encoding="utf-8") as f:
+            for line in filter(str.strip, f):
+                title, composer = [part.strip() for part in line.split("|")]
+                self.assertIn(title, body)
+                self.assertIn(composer, body)
+        with open(os.path.join(ISSUE, "intro-normal.txt"), encoding="utf-8") as f:
+            normal = [l.strip() for l in f.read().split("\n") if l.strip()]
+        for line in normal[:5]:
+            self.assertIn(line.upper(), body)
+        with open(os.path.join(ISSUE, "intro-alternative.txt"), encoding="utf-8") as f:
+            alternative = [l.strip() for l in f.read().split("\n") if l.strip()]
+        for line in alternative:
+            if line.upper() not in [n.upper() for n in normal]:
+                self.assertNotIn(line.upper(), body.upper())
+        with open(os.path.join(ISSUE, "ticker.txt"), encoding="utf-8") as f:
+            ticker = " ".join(l.strip() for l in f if l.strip())
+        self.assertIn(re.sub(r"\{[WRGBDYPC]\}", "", ticker), body)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
