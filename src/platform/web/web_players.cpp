@@ -1,12 +1,15 @@
 // The two players in the browser. The XM modules are mixed by libxmp here, at the desktop's rate
 // and format, and pulled by the page's audio node (korvaneAudioRender); the intro's SID tune,
 // which has no emulator in the browser, was rendered at build time by the desktop's own SID
-// player and is played by the page as a seamless loop. Both fade as the desktop's players do.
+// player (its fade in included) and is played by the page as a seamless loop. Both fade out as
+// the desktop's players do.
 #include <emscripten.h>
 #include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "platform/players.h"
@@ -17,20 +20,59 @@ namespace {
 constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int MAX_RENDER_FRAMES = 16384;
-constexpr int STOP_FADE_FRAMES = OUTPUT_RATE * 15 / 1000;  // every stop ramps down over 15 ms
+
+int framesOf(int ms) { return ms * OUTPUT_RATE / 1000; }
+
+// The desktop players' fade: from silence up to full gain at every start and back down at every
+// stop, along half a cosine, each fade going on from the gain reached; the same sums, so the same
+// samples.
+class Fade {
+public:
+    void restart(int fadeInFrames) {
+        fadeInFrames_ = std::max(0, fadeInFrames);
+        position_ = fadeInFrames > 0 ? 0.0 : 1.0;
+        fadeOutFrames_ = 0;
+        silent_ = false;
+    }
+    void fadeOut(int fadeOutFrames) { fadeOutFrames_ = std::max(1, fadeOutFrames); }
+    bool fadingOut() const { return fadeOutFrames_ > 0; }
+    bool silent() const { return silent_; }
+    void apply(int16_t* samples, int frames) {
+        if (silent_) {
+            std::fill(samples, samples + frames * OUTPUT_CHANNELS, int16_t{0});
+            return;
+        }
+        if (fadeOutFrames_ == 0 && position_ >= 1.0) return;
+        double step = fadeOutFrames_ > 0 ? -1.0 / fadeOutFrames_ : 1.0 / std::max(1, fadeInFrames_);
+        for (int f = 0; f < frames; ++f) {
+            position_ = std::clamp(position_ + step, 0.0, 1.0);
+            double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * position_);
+            for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
+                int16_t& s = samples[f * OUTPUT_CHANNELS + c];
+                s = static_cast<int16_t>(std::lround(s * gain));
+            }
+        }
+        if (fadeOutFrames_ > 0 && position_ <= 0.0) silent_ = true;
+    }
+
+private:
+    int fadeInFrames_ = 0;
+    int fadeOutFrames_ = 0;
+    double position_ = 0.0;
+    bool silent_ = false;
+};
 
 // One module being mixed: the one playing, or the one fading out after a stop.
 struct ModuleVoice {
     xmp_context context = nullptr;
     bool loaded = false;
-    int fadeLeft = 0;  // frames of the stop ramp still to play; 0 while playing on
+    Fade fade;
 
     void unload() {
         if (!loaded) return;
         xmp_end_player(context);
         xmp_release_module(context);
         loaded = false;
-        fadeLeft = 0;
     }
 };
 
@@ -43,35 +85,20 @@ int16_t scratch[MAX_RENDER_FRAMES * OUTPUT_CHANNELS];
 std::vector<int16_t> captured;
 size_t captureLimit = 0;
 
-void fadeOut(int index) {
-    ModuleVoice& v = voices[index];
-    if (!v.loaded) return;
-    v.fadeLeft = STOP_FADE_FRAMES;
-}
-
-// Renders `frames` of a voice into scratch; a fading voice ramps to silence and is released.
+// Renders `frames` of a voice into scratch; a voice whose stop has faded to silence is released.
 bool renderVoice(ModuleVoice& v, int frames) {
     if (!v.loaded) return false;
     int bytes = frames * OUTPUT_CHANNELS * static_cast<int>(sizeof(int16_t));
     if (xmp_play_buffer(v.context, scratch, bytes, 0) != 0) std::memset(scratch, 0, static_cast<size_t>(bytes));
-    if (v.fadeLeft > 0) {
-        for (int f = 0; f < frames; ++f) {
-            int left = std::max(v.fadeLeft - f, 0);
-            for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
-                int16_t& s = scratch[f * OUTPUT_CHANNELS + c];
-                s = static_cast<int16_t>(s * left / STOP_FADE_FRAMES);
-            }
-        }
-        v.fadeLeft -= frames;
-        if (v.fadeLeft <= 0) v.unload();
-    }
+    v.fade.apply(scratch, frames);
+    if (v.fade.silent()) v.unload();
     return true;
 }
 
 EM_JS(int, korvaneSidPrepare, (uint32_t size, uint32_t hash, int selector),
       { return Module.korvaneSid.prepare(size, hash, selector) ? 1 : 0; });
 EM_JS(void, korvaneSidResume, (), { Module.korvaneSid.resume(); });
-EM_JS(void, korvaneSidStop, (), { Module.korvaneSid.stop(); });
+EM_JS(void, korvaneSidStop, (int fadeOutMs), { Module.korvaneSid.stop(fadeOutMs / 1000); });
 
 // FNV-1a over the image: the page plays the rendering only for the tune it was made from.
 uint32_t imageHash(const uint8_t* image, uint32_t size) {
@@ -83,14 +110,14 @@ uint32_t imageHash(const uint8_t* image, uint32_t size) {
 }  // namespace
 
 int playModule(const uint8_t* image, uint32_t size, int source) {
-    if (playing >= 0) fadeOut(playing);
+    if (playing >= 0) voices[playing].fade.fadeOut(framesOf(MODULE_FADE_OUT_MS));
     playing = -1;
     if (!image && size == 0 && source == 0) return 1;
     if (source != 1 || !image || size == 0) return 0;
     // The other voice takes the new module; one still fading there is cut short.
     int index = 0;
     if (voices[0].loaded && !voices[1].loaded) index = 1;
-    else if (voices[0].loaded && voices[1].loaded) index = voices[0].fadeLeft <= voices[1].fadeLeft ? 0 : 1;
+    else if (voices[0].loaded && voices[1].loaded) index = 0;
     ModuleVoice& v = voices[index];
     v.unload();
     if (!v.context) v.context = xmp_create_context();
@@ -100,7 +127,7 @@ int playModule(const uint8_t* image, uint32_t size, int source) {
         return 0;
     }
     v.loaded = true;
-    v.fadeLeft = 0;
+    v.fade.restart(framesOf(MODULE_FADE_IN_MS));
     playing = index;
     captured.clear();
     return 1;
@@ -113,7 +140,7 @@ void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
 }
 
 void resumeSidTune() { korvaneSidResume(); }
-void stopSidTune() { korvaneSidStop(); }
+void stopSidTune() { korvaneSidStop(SID_FADE_OUT_MS); }
 
 extern "C" {
 

@@ -5,7 +5,6 @@
 'use strict';
 (function () {
   const W = 800, H = 600, RATE = 44100;
-  const SID_FADE_IN = 0.1, STOP_FADE = 0.015;
   const params = new URLSearchParams(location.search);
   const testMode = params.get('test') === '1';
   const stage = document.getElementById('stage');
@@ -107,10 +106,8 @@
     sidSource.loopStart = sidManifest.loopStart / sidManifest.rate;
     sidSource.loopEnd = sidManifest.loopEnd / sidManifest.rate;
     sidSource.connect(sidGain);
-    const now = audio.currentTime;
-    sidGain.gain.setValueAtTime(0, now);
-    sidGain.gain.linearRampToValueAtTime(1, now + SID_FADE_IN);
-    sidSource.start(now);
+    // The rendering opens with the desktop player's own fade in.
+    sidSource.start(audio.currentTime);
   }
 
   const sid = {
@@ -122,15 +119,15 @@
       return this.prepared;
     },
     resume() { if (this.prepared) { sidWanted = true; startSid(); } },
-    stop() {
+    // Down to silence along half a cosine, as the desktop's players stop.
+    stop(seconds) {
       sidWanted = false;
       this.prepared = false;
       if (!sidSource) return;
-      const now = audio.currentTime;
-      sidGain.gain.cancelScheduledValues(now);
-      sidGain.gain.setValueAtTime(sidGain.gain.value, now);
-      sidGain.gain.linearRampToValueAtTime(0, now + STOP_FADE);
-      sidSource.stop(now + STOP_FADE);
+      const now = audio.currentTime, steps = 64, curve = new Float32Array(steps);
+      for (let i = 0; i < steps; ++i) curve[i] = 0.5 + 0.5 * Math.cos(Math.PI * i / (steps - 1));
+      sidGain.gain.setValueCurveAtTime(curve, now, seconds);
+      sidSource.stop(now + seconds);
       sidSource = null;
     },
   };
@@ -201,7 +198,6 @@
   function finish() {
     running = false;
     stage.classList.remove('running');
-    sid.stop();
     closingCard.hidden = false;
     pending = makeEngine();
     document.getElementById('again').focus();
@@ -233,7 +229,8 @@
     testMode,
     state: () => ({ frames: test.presented, running, phase: engine ? engine._korvanePhase() : 0,
       closing: !closingCard.hidden, failed: !failedCard.hidden, firstFrameMs: test.firstFrameAt - test.clickAt,
-      audio: audio ? audio.state : 'none', sidReady: !!sidBuffer }),
+      audio: audio ? audio.state : 'none', sidReady: !!sidBuffer,
+      sidFrames: sidBuffer ? sidBuffer.length : 0, sidExpected: sidManifest ? sidManifest.frames : 0 }),
     holdAt(frame) { test.holdAt = frame; },
     level() {
       if (!analyser) return 0;
