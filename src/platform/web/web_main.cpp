@@ -7,10 +7,10 @@
 
 #include "core/spine.h"
 #include "content/content.h"
+#include "core/options.h"
 #include "intro/intro.h"
 #include "platform/players.h"
 #include "platform/web/web_platform.h"
-#include "reader/menu.h"
 #include "reader/page_view.h"
 
 namespace {
@@ -27,18 +27,20 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int korvaneStart(int testMode, int linkedPage) {
     if (phase != Phase::NotStarted) return 0;
     webSetTestMode(testMode != 0);
-    bool linked = linkedPage >= 1 && linkedPage <= PAGE_COUNT;
-    if (linked) currentPage = displayedPage = linkedPage;
+    if (linkedPage >= 1 && linkedPage <= PAGE_COUNT) {
+        programOptions.startPage = linkedPage;
+        programOptions.skipIntro = true;
+    }
     if (!startUp()) {
         phase = Phase::Ended;
         return 0;
     }
-    if (linked) {
+    if (programOptions.skipIntro) {
         handOver();
         phase = Phase::Reader;
         return 1;
     }
-    beginIntro();
+    beginIntro(!programOptions.mute);
     phase = Phase::Intro;
     return 1;
 }
