@@ -2,8 +2,8 @@
 
 Every block of the 7 x 7 drawing becomes 2 x 2 pixels in columns 1..14 and
 rows 1..14 of the cell, so neighbours keep two blank columns between them.
-Then two touches give the face its cracktro look: the outer corner pixel of
-every convex corner is cut away (the strokes look machined, not stamped),
+Then two touches give the face its cracktro look: the outer pixel of every
+bend of the outline is cut away (the strokes look machined, not stamped),
 and a one-pixel slot splits every letter across row SLOT.  Indices 0
 (background) and 1 (set).
 """
@@ -18,38 +18,30 @@ FIRST_CODE, LAST_GLYPH = 32, 93
 SLOT = 9
 
 
-def blocks_to_cell(rows):
-    m = np.array([[c == "#" for c in r] for r in rows], dtype=np.uint8)
-    cell = np.zeros((CELL, CELL), dtype=np.uint8)
-    cell[1:15, 1:15] = np.kron(m, np.ones((2, 2), dtype=np.uint8))
-    return cell
-
-
-def cut_corners(cell):
-    """Clear every set pixel whose two neighbours on one side horizontally
-    and one side vertically are both paper (a convex corner)."""
-    p = np.pad(cell, 1)
-    out = cell.copy()
-    for y in range(CELL):
-        for x in range(CELL):
-            if not cell[y, x]:
-                continue
-            up, down = p[y, x + 1], p[y + 2, x + 1]
-            left, right = p[y + 1, x], p[y + 1, x + 2]
-            if (not up or not down) and (not left or not right):
-                # only where the stroke is at least two pixels thick both ways,
-                # so thin joints survive
-                vert = up or down
-                horiz = left or right
-                if vert and horiz:
-                    out[y, x] = 0
-    return out
+def block_mask(rows):
+    return np.array([[c == "#" for c in r] for r in rows], dtype=np.uint8)
 
 
 def glyph(rows):
-    g = cut_corners(blocks_to_cell(rows))
-    g[SLOT, :] = 0
-    return g
+    """The 16 x 16 cell of a drawing: blocks doubled, outer corners of the bends
+    cut, the slot cleared."""
+    m = np.pad(block_mask(rows), 1)
+    cell = np.zeros((CELL, CELL), dtype=np.uint8)
+    cell[1:15, 1:15] = np.kron(m[1:-1, 1:-1], np.ones((2, 2), dtype=np.uint8))
+    # A block at a bend of the outline (paper on two touching sides, the stroke going
+    # on along the other two) loses its outermost pixel; the square ends of thin
+    # strokes stay as they are.
+    for r in range(1, 8):
+        for c in range(1, 8):
+            if not m[r, c]:
+                continue
+            for dy, dx in ((-1, -1), (-1, 1), (1, -1), (1, 1)):
+                if not m[r + dy, c] and not m[r, c + dx] and m[r - dy, c] and m[r, c - dx]:
+                    y = 1 + 2 * (r - 1) + (0 if dy < 0 else 1)
+                    x = 1 + 2 * (c - 1) + (0 if dx < 0 else 1)
+                    cell[y, x] = 0
+    cell[SLOT, :] = 0
+    return cell
 
 
 def build():
