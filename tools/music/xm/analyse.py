@@ -11,8 +11,8 @@ Figures per tune:
   99.9th percentile of steps inside the music;
 - lead notes on sixteenth off-beats, and per section the share of rows the lead is silent;
 - effect counts (effect column and volume column);
-- tuning: every pitched instrument plays notes alone in a probe module, and every partial that
-  should be a note of the equal-tempered scale is measured.
+- tuning: every pitched instrument plays notes alone in a probe module; a single tone is
+  measured by its period, a chord by the partial of each of its tones.
 """
 
 import math
@@ -242,7 +242,7 @@ def pitched_keys(song):
             if not song.instruments[i - 1].name.startswith(DRUM_PREFIXES)]
 
 
-def probe_song(song, notes=('C4', 'A5')):
+def probe_song(song, notes=('C3', 'C4', 'A5', 'E6')):
     """Every pitched instrument plays each of `notes` alone for 24 rows (2.88 s at BPM 125)."""
     probe = Song(song.title)
     probe.instruments = song.instruments
@@ -278,6 +278,25 @@ def partial_cents(seg, f_expect, window_cents=45.0):
     return 1200 * math.log2(fp / f_expect), strength
 
 
+def period_cents(seg, f_expect, window_cents=45.0):
+    """Pitch from the autocorrelation at the lag of k whole periods (about 1000 samples),
+    in cents off f_expect. A pulse whose width moves stays periodic cycle by cycle, where its
+    spectrum's peaks are smeared by the moving partial amplitudes."""
+    period = RATE / f_expect
+    k = max(1, int(round(1000 / period)))
+    n = 1 << (2 * len(seg) - 1).bit_length()
+    spec = np.fft.rfft(seg, n)
+    ac = np.fft.irfft(spec * np.conj(spec), n)[:len(seg)]
+    lo = int(k * period * 2 ** (-window_cents / 1200))
+    hi = int(math.ceil(k * period * 2 ** (window_cents / 1200)))
+    i = lo + int(np.argmax(ac[lo:hi + 1]))
+    a, b, c = ac[i - 1], ac[i], ac[i + 1]
+    den = a - 2 * b + c
+    off = 0.5 * (a - c) / den if den < 0 else 0.0
+    lag = i + max(-1.0, min(1.0, off))
+    return 1200 * math.log2((k * RATE / lag) / f_expect)
+
+
 def tuning(song, tmp):
     """[(instrument key, note, tone, cents)] for every tone of every pitched instrument."""
     probe, plan = probe_song(song)
@@ -291,6 +310,10 @@ def tuning(song, tmp):
         seg = x[int((times[row] + 0.12) * RATE):int(times[row + 20] * RATE)]
         f0 = 440.0 * 2 ** ((note_number(name) - 58) / 12)
         tones = song.tones.get(key, (0,))
+        if len(tones) == 1:
+            out.append((key, name, tones[0], period_cents(seg, f0 * 2 ** (tones[0] / 12))))
+            continue
+        # a chord: every tone is a partial of its own
         for t in tones:
             cents, _ = partial_cents(seg, f0 * 2 ** (t / 12))
             out.append((key, name, t, cents))
@@ -348,9 +371,12 @@ def summary(i, r):
     lines.append(f'  loop seam step xmp {r["seam"][0]:.4f}, openmpt123 {r.get("ompt_seam", (0,))[0]:.4f} '
                  f'(99.9th pct of steps {r["seam"][1]:.4f})')
     lines.append('  effects: ' + ', '.join(f'{k} {v}' for k, v in sorted(r['effects'].items())))
-    worst = max(r['tuning'], key=lambda t: abs(t[3]))
-    lines.append(f'  tuning: {len(r["tuning"])} tones, worst {worst[0]} {worst[1]} '
-                 f'+{worst[2]} st: {worst[3]:+.1f} cents')
+    per = {}
+    for key, note, tone, cents in r['tuning']:
+        if key not in per or abs(cents) > abs(per[key]):
+            per[key] = cents
+    lines.append(f'  tuning, cents off equal temperament (worst tone of C-3, C-4, A-5, E-6): ' +
+                 ', '.join(f'{k} {c:+.1f}' for k, c in per.items()))
     return '\n'.join(lines)
 
 

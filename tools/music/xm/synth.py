@@ -325,11 +325,14 @@ def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detu
 # --- naive waves and equal-tempered chords ---------------------------------------------------------
 
 def _pulse_cycle(n, width):
-    """One naive pulse cycle of n samples, +1 for `width` of it; the edge sample is
-    box-filtered, so the width moves smoothly rather than in whole samples."""
-    edge = width * n
+    """One naive pulse cycle of n samples, high for `width` of it around the cycle's middle.
+    Both edges move, symmetrically, so a changing width leaves the phase of every partial
+    where it is (one moving edge would bend the pitch while the width changes); the edge
+    samples are box-filtered, so the width moves smoothly rather than in whole samples."""
+    a = n * (1.0 - width) / 2
+    b = n * (1.0 + width) / 2
     k = np.arange(n)
-    high = np.clip(edge - k, 0.0, 1.0)
+    high = np.clip(np.minimum(k + 1, b) - np.maximum(k, a), 0.0, 1.0)
     return 2.0 * high - 1.0
 
 

@@ -85,7 +85,7 @@ def build():
                    clap_args={'length': 0.34}, level=1.25)
     s.add('bass', synth.bass_synth('bass square', harmonics=40, rolloff=0.5, sub=0.4,
                                    square=True, bright=0.6))
-    s.add('pluck', synth.pwm_lead('pluck pulse', cycles=64, lo=0.1, hi=0.35, pan=64,
+    s.add('pluck', synth.pwm_lead('pluck pulse', cycles=128, lo=0.1, hi=0.35, pan=64,
                                   env=synth.env_pluck(18), peak=0.6))
     s.add('lead', synth.naive_saw('lead saw', pan=192,
                                   env=synth.env_lead(attack=2, hold=50, release=16)))
