@@ -35,12 +35,19 @@ reader_reference page5 "at 3 mouse 150 145" "at 3 button click"
 e2e_start_xvfb 800x600
 xdotool mousemove $PARK_X $PARK_Y
 KORVANE_ARGS=(--page=5 --skip-intro)
-e2e_start_korvane
-reader_shot first
-shown=$(e2e_frames)
-e2e_log "screenshot after $shown frames"
-# A transition from page 1 would take 49 frames before page 5's text could show.
-(( shown < 49 )) || e2e_fail "too late to tell the first frame ($shown frames presented); machine overloaded?"
+# A page change takes 98 frames until its blinds are gone: a screenshot within the first 90 frames
+# that shows page 5 whole shows it without a change from page 1. On a machine too busy to take it
+# that soon, the program is started again (three tries).
+for try in 1 2 3; do
+  e2e_start_korvane
+  reader_shot first
+  shown=$(e2e_frames)
+  e2e_log "screenshot after $shown frames"
+  (( shown < 90 )) && break
+  kill -KILL "$KORVANE_PID"
+  wait "$KORVANE_PID" 2>/dev/null
+done
+(( shown < 90 )) || e2e_fail "too late to tell the first frames ($shown frames presented) three times"
 e2e_reader_showing || e2e_fail "the first frames are not the reader"
 # What a plain start shows instead: page 1.
 reader_reference page1 "at 3 mouse $PARK_X $PARK_Y"
