@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The editor's drill: the next issue made from a copy of the issue folder, as its editors would,
+# then built on its own and tested.
+#
+#   1. The copy becomes the next issue: number, month and heading in issue.txt; a month of releases
+#      added to the archive (the newest month's rows, re-dated) and the statistics pages made again,
+#      following the generator's messages (a page that needs more lines gets them in layout.txt, a
+#      claim that no longer holds is dropped, a portrait names the group the data crowns); the help
+#      page's template one paragraph longer; a new ticker message; the intro naming the new number;
+#      tunes 1 and 3 swapped and tune 1 retitled.
+#   2. It is built with -DKORVANE_ISSUE_DIR into a build folder of its own (only what the tests
+#      need), and the issue-independent tests run against that build: every unit test (issue 27's
+#      content tests skip themselves), the text rules and the check that no file outside the issue
+#      folder names the new issue's facts.
+#   3. korvane-shot of both builds: the status panel's heading keeps "KORVANE " and changes its
+#      number, and the title of the tune playing is another.
+#   4. Three breakages of the copy stop its build, each named by file, line and column.
+#
+# Needs KORVANE_SHOT (this build's korvane-shot, for the comparison) and KORVANE_TABLES.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+python=/usr/bin/python3
+tmp=$(mktemp -d /tmp/korvane-drill.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+jobs=$(nproc)
+
+issue="$tmp/issue"
+cp -r "$src/issue" "$issue"
+
+# --- 1. the next issue ------------------------------------------------------------------------
+read -r number month year < <($python -c 'import sys; sys.path.insert(0, sys.argv[1])
+import issue_facts; f = issue_facts.read(sys.argv[2]); print(f.number, f.month, f.year)' "$src/tools" "$issue")
+next=$((number + 1)) next_month=$((month % 12 + 1)) next_year=$((month == 12 ? year + 1 : year))
+old_key=$(printf '%04d-%02d' "$year" "$month") new_key=$(printf '%04d-%02d' "$next_year" "$next_month")
+cat >"$issue/issue.txt" <<FACTS
+# The drill's issue.
+number: $next
+month: $next_month
+year: $next_year
+heading: KORVANE $next
+FACTS
+grep "^$old_key-" "$issue/sources/stats/releases.csv" | sed "s/^$old_key-/$new_key-/" >>"$issue/sources/stats/releases.csv"
+# the help page grows by one paragraph
+printf ' A word from the drill: this paragraph makes the page one line longer.\n' >>"$issue/sources/stats/templates/12.txt"
+for attempt in $(seq 1 30); do
+  if out=$($python "$src/tools/stats/make_pages.py" "$issue" 2>&1); then break; fi
+  echo "generator: $out"
+  if [[ $out =~ page\ ([0-9]+)\ needs\ ([0-9]+)\ lines ]]; then
+    sed -i "s/^${BASH_REMATCH[1]} [0-9]*\$/${BASH_REMATCH[1]} ${BASH_REMATCH[2]}/" "$issue/sources/stats/layout.txt"
+  elif [[ $out =~ the\ claim\ ([A-Z_0-9]+)\ no\ longer\ holds ]]; then
+    sed -i "/^#claim ${BASH_REMATCH[1]}\$/d" "$issue"/sources/stats/templates/*.txt
+  elif [[ $out =~ portrays\ (.+),\ but\ the\ data\ crowns\ (.+)$ ]]; then
+    sed -i "s/^\\(#portrait [A-Z0-9]*\\) ${BASH_REMATCH[1]}\$/\\1 ${BASH_REMATCH[2]}/" "$issue"/sources/stats/templates/*.txt
+  else
+    fail "the generator stopped with a message the drill cannot follow"
+  fi
+  [[ $attempt -lt 30 ]] || fail "the generator never finished"
+done
+grep -q "KORVANE $next" "$issue/pages/01.txt" || fail "page 1's header does not name KORVANE $next"
+$python - "$issue" "$next" <<'PY'
+import sys
+issue, number = sys.argv[1], sys.argv[2]
+lines = open(issue + "/ticker.txt", encoding="utf-8").read().split("\n")
+open(issue + "/ticker.txt", "w", encoding="utf-8").write(
+    "{W}KORVANE %s {D}- the drill's ticker. {Y}A new month, a new message.\n{W}Scroll text restarts!\n" % number)
+intro = open(issue + "/intro-normal.txt", encoding="utf-8").read().split("\n")
+intro[2] = "KORVANE - ISSUE %s - THE DRILL" % number
+open(issue + "/intro-normal.txt", "w", encoding="utf-8").write("\n".join(intro))
+tunes = [l for l in open(issue + "/tunes.txt", encoding="utf-8").read().split("\n") if l.strip()]
+tunes[0], tunes[2] = tunes[2], tunes[0]
+tunes[0] = "Cold Start | " + tunes[0].split("|")[1].strip()
+open(issue + "/tunes.txt", "w", encoding="utf-8").write("\n".join(tunes) + "\n")
+PY
+mv "$issue/assets/tune1.xm" "$tmp/tune1.xm"
+mv "$issue/assets/tune3.xm" "$issue/assets/tune1.xm"
+mv "$tmp/tune1.xm" "$issue/assets/tune3.xm"
+
+# --- 2. its own build and the issue-independent tests -----------------------------------------
+build="$tmp/build"
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=none -DKORVANE_ISSUE_DIR="$issue" >/dev/null
+cmake --build "$build" -j "$jobs" --target korvane-unit-tests korvane-shot korvane-tables-json >"$tmp/build.log" 2>&1 ||
+  { tail -30 "$tmp/build.log"; fail "issue $next does not build"; }
+"$build/korvane-unit-tests" --gtest_brief=1 >"$tmp/unit.log" 2>&1 || { tail -40 "$tmp/unit.log"; fail "unit tests fail on issue $next"; }
+KORVANE_TABLES="$build/tables.json" $python "$src/tools/stats/check_issue_texts.py" "$issue" ||
+  fail "the text rules fail on issue $next"
+$python "$src/tests/tools/check_no_issue_facts.py" "$issue" || fail "files outside the issue folder name issue $next's facts"
+set +e
+KORVANE_TABLES="$build/tables.json" $python "$src/tests/issue-27/check_texts.py" "$issue"
+status=$?
+set -e
+[[ $status -eq 77 ]] || fail "issue 27's content check did not skip itself for issue $next (status $status)"
+
+# --- 3. what the reader shows -----------------------------------------------------------------
+printf 'at 1 key down Escape\nat 2 key up Escape\nat 1 mouse 795 595\n' >"$tmp/reader.txt"
+mkdir -p "$tmp/was" "$tmp/now"
+"$KORVANE_SHOT" --script "$tmp/reader.txt" --shoot 150 --out "$tmp/was" >/dev/null
+"$build/korvane-shot" --script "$tmp/reader.txt" --shoot 150 --out "$tmp/now" >/dev/null
+region() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum; }
+# the heading strip: cells of 9 pixels from x 282 on; "KORVANE " is cells 0..7, the number follows
+[[ $(region "$tmp/was/frame-00150.png" 72x12+282+40) == $(region "$tmp/now/frame-00150.png" 72x12+282+40) ]] ||
+  fail "the heading no longer starts with KORVANE"
+[[ $(region "$tmp/was/frame-00150.png" 27x12+354+40) != $(region "$tmp/now/frame-00150.png" 27x12+354+40) ]] ||
+  fail "the heading's number did not change"
+[[ $(region "$tmp/was/frame-00150.png" 246x12+266+101) != $(region "$tmp/now/frame-00150.png" 246x12+266+101) ]] ||
+  fail "the status panel shows the same tune title"
+
+# --- 4. three breakages, three messages -------------------------------------------------------
+printf 'number: %s\nmonth: 13\nyear: %s\nheading: KORVANE %s\n' "$next" "$next_year" "$next" >"$issue/issue.txt"
+sed -i '1s/^Cold Start /Cold Start And A Title Far Too Long /' "$issue/tunes.txt"
+printf 'text after the end\n' >>"$issue/pages/07.txt"
+end7=$(grep -n '^<END>$' "$issue/pages/07.txt" | cut -d: -f1)
+last7=$(wc -l <"$issue/pages/07.txt")
+if cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/broken.log" 2>&1; then
+  fail "the broken issue built"
+fi
+for message in "$issue/issue.txt:2:8: error: the month is a number from 1 (January) to 12 (December)" \
+               "$issue/tunes.txt:1:28: error: the title is 35 characters long; the status panel shows at most 27" \
+               "$issue/pages/07.txt:$last7:1: error: text after <END> (the page ended on line $end7)"; do
+  grep -qF "$message" "$tmp/broken.log" || { cat "$tmp/broken.log"; fail "no message: $message"; }
+done
+echo "PASS: issue $next built from a copy of issue $number, tested, and its three faults named"
