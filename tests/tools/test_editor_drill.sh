@@ -69,7 +69,7 @@ intro[2] = "KORVANE - ISSUE %s - THE DRILL" % number
 open(issue + "/intro-normal.txt", "w", encoding="utf-8").write("\n".join(intro))
 tunes = [l for l in open(issue + "/tunes.txt", encoding="utf-8").read().split("\n") if l.strip()]
 tunes[0], tunes[2] = tunes[2], tunes[0]
-tunes[0] = "Cold Start | " + tunes[0].split("|")[1].strip()
+tunes[0] = "Drill Tune %s | %s" % (number, tunes[0].split("|")[1].strip())
 open(issue + "/tunes.txt", "w", encoding="utf-8").write("\n".join(tunes) + "\n")
 PY
 mv "$issue/assets/tune1.xm" "$tmp/tune1.xm"
@@ -107,7 +107,8 @@ region() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum; }
 
 # --- 4. three breakages, three messages -------------------------------------------------------
 printf 'number: %s\nmonth: 13\nyear: %s\nheading: KORVANE %s\n' "$next" "$next_year" "$next" >"$issue/issue.txt"
-sed -i '1s/^Cold Start /Cold Start And A Title Far Too Long /' "$issue/tunes.txt"
+long_title="Drill Tune $next And A Title Far Too Long"
+sed -i "1s/^Drill Tune $next /$long_title /" "$issue/tunes.txt"
 printf 'text after the end\n' >>"$issue/pages/07.txt"
 end7=$(grep -n '^<END>$' "$issue/pages/07.txt" | cut -d: -f1)
 last7=$(wc -l <"$issue/pages/07.txt")
@@ -115,7 +116,7 @@ if cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/broken.log" 2
   fail "the broken issue built"
 fi
 for message in "$issue/issue.txt:2:8: error: the month is a number from 1 (January) to 12 (December)" \
-               "$issue/tunes.txt:1:28: error: the title is 35 characters long; the status panel shows at most 27" \
+               "$issue/tunes.txt:1:28: error: the title is ${#long_title} characters long; the status panel shows at most 27" \
                "$issue/pages/07.txt:$last7:1: error: text after <END> (the page ended on line $end7)"; do
   grep -qF "$message" "$tmp/broken.log" || { cat "$tmp/broken.log"; fail "no message: $message"; }
 done
