@@ -49,16 +49,6 @@ def spec_triangle(h):
     return (1.0 / (h * h)) * (1 if (h // 2) % 2 == 0 else -1), 0.0
 
 
-def spec_sine(h):
-    return (1.0, 0.0) if h == 1 else (0.0, 0.0)
-
-
-def spec_pulse(width):
-    def f(h):
-        return 2.0 * math.sin(math.pi * h * width) / (math.pi * h), math.pi / 2
-    return f
-
-
 def osc(n_samples, cycles_per_loop, loop_len, spectrum, harmonics, rolloff=0.0, phase=0.0,
         max_cycles_per_loop=None):
     """Band-limited periodic wave: `cycles_per_loop` whole cycles over `loop_len` samples.
@@ -240,43 +230,6 @@ def env_bass(hold=44, release=4):
 
 # --- ready-made pitched instruments --------------------------------------------------------------
 
-def _inv(spectrum):
-    def f(h):
-        a, p = spectrum(h)
-        return -a, p
-    return f
-
-
-def lead_pwm(name, harmonics=14, cycles=160, env=None, fadeout=0x300, peak=0.65, pan=128,
-             vibrato=(0, 0, 0, 0)):
-    """Pulse whose width sweeps once over the loop: a saw minus a saw one cycle faster."""
-    return looped_instrument(name, 32, [
-        (1, 1, 0, spec_saw, harmonics, 0.15, 1.0),
-        (1, 1, 1, _inv(spec_saw), harmonics, 0.15, 1.0),
-    ], cycles=cycles, peak=peak, envelope=env or env_lead(), fadeout=fadeout, panning=pan,
-        vibrato=vibrato)
-
-
-def lead_saw(name, harmonics=12, cycles=200, rolloff=0.3, env=None, fadeout=0x300, peak=0.65,
-             pan=128, detune=1, octave_gain=0.0):
-    voices = [(1, 1, 0, spec_saw, harmonics, rolloff, 1.0),
-              (1, 1, detune, spec_saw, harmonics, rolloff, 0.8)]
-    if octave_gain:
-        voices.append((2, 1, 0, spec_square, harmonics // 2, rolloff, octave_gain))
-    return looped_instrument(name, 32, voices, cycles=cycles, peak=peak,
-                             envelope=env or env_lead(), fadeout=fadeout, panning=pan)
-
-
-def lead_soft(name, cycles=100, env=None, fadeout=0x200, peak=0.65, pan=128):
-    """Flute-like: triangle with a sine an octave up, gently detuned."""
-    return looped_instrument(name, 32, [
-        (1, 1, 0, spec_triangle, 9, 0.0, 1.0),
-        (1, 1, 1, spec_sine, 1, 0.0, 0.5),
-        (2, 1, 0, spec_sine, 1, 0.0, 0.18),
-    ], cycles=cycles, peak=peak, envelope=env or env_lead(attack=3, hold=52, release=14),
-        fadeout=fadeout, panning=pan)
-
-
 def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None, peak=0.55,
                pan=128, bright=0.8):
     """Saw (or square) with a sub-octave square; a bright first 40 ms."""
@@ -288,38 +241,6 @@ def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None
               C4 * n * 0.02)
     return looped_instrument(name, n, voices, cycles=2, attack=attack, peak=peak,
                              envelope=env or env_bass(), fadeout=0x800, panning=pan)
-
-
-def pluck(name, spectrum=spec_saw, harmonics=20, cycles=2, env=None, peak=0.7, pan=128,
-          decay_ticks=24):
-    n = 64
-    voices = [(1, 1, 0, spectrum, harmonics, 0.6, 1.0)]
-    attack = (int(C4 * n * 0.06) // n * n, [(1, 1, 0, spectrum, harmonics, 0.0, 1.2)],
-              C4 * n * 0.025)
-    return looped_instrument(name, n, voices, cycles=cycles, attack=attack, peak=peak,
-                             envelope=env or env_pluck(decay_ticks), panning=pan)
-
-
-def chord_sample(name, quality, harmonics=8, rolloff=0.5, n=32, cycles=240, detune=1,
-                 env=None, fadeout=0x200, peak=0.7, pan=128, spectrum=spec_saw, sub=0.5):
-    """A whole chord in just intonation: every tone a whole number of cycles over the loop."""
-    ratios = {'': [(1, 1), (5, 4), (3, 2)], 'm': [(1, 1), (6, 5), (3, 2)],
-              'maj7': [(1, 1), (5, 4), (3, 2), (15, 8)], 'm7': [(1, 1), (6, 5), (3, 2), (9, 5)],
-              '7': [(1, 1), (5, 4), (3, 2), (7, 4)], 'sus4': [(1, 1), (4, 3), (3, 2)],
-              'sus2': [(1, 1), (9, 8), (3, 2)], 'add9': [(1, 1), (5, 4), (3, 2), (9, 4)],
-              'm9': [(1, 1), (6, 5), (3, 2), (9, 4)], '5': [(1, 1), (3, 2), (2, 1)]}[quality]
-    voices = []
-    for num, den in ratios:
-        voices.append((num, den, 0, spectrum, harmonics, rolloff, 1.0))
-        if detune:
-            voices.append((num, den, detune, spectrum, harmonics, rolloff, 0.7))
-    if sub:
-        voices.append((1, 2, 0, spec_triangle, 3, 0.0, sub))
-    ins = looped_instrument(name, n, voices, cycles=cycles, peak=peak,
-                            envelope=env or env_pad(), fadeout=fadeout, panning=pan)
-    from song import CHORD_TONES
-    ins.tones = CHORD_TONES[quality]
-    return ins
 
 
 # --- naive waves and equal-tempered chords ---------------------------------------------------------

@@ -65,6 +65,11 @@ BREAK_MEL = (
     'F#5:3 A5:3 D6:4 ~:6 | G5:3 B5:3 D6:4 E6:2 ~:4 | G6:3 E6:3 B5:4 ~:6 | '
     'A5:3 C6:3 E6:4 D6:2 C6:4 | G5:6 F#5:4 ~:6'
 )
+# the flute's answers in the break, in the gaps the bell leaves
+BREAK_ANSWER = (
+    '~:16 | ~:10 G5:3 E5:3 | D5:8v ~:8 | ~:10 A5:3 F#5:3 | E5:8v ~:8 | ~:10 B5:3 G5:3 | '
+    'E5:6 ~:10 | A5:11vf ~:5'
+)
 # the coda: long calls with the air between them
 CODA_MEL = (
     'B4:3 D5:3 G5:10v | ~:16 | C5:3 E5:3 B5:10v | ~:16 | '
@@ -124,15 +129,15 @@ def build():
     s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
     s.melody(LD, bar + 8, CHORUS_MEL2, 'lead2', vol=54)
     bar += 16
-    # break: no drums, the bell takes the tune, the flute rests
+    # break: half time on kick and toms, a moving bass, the bell sings and the flute answers
     s.section('break', bar)
     s.chords(bar, BREAK)
-    s.drums(DR, bar, ['c...............'] + ['................'] * 5 +
-            [D_LIGHT, 'h...h...s.t.m.l.'], SOFT_KIT)
-    s.bass(BA, bar, [B_HOLD] * 8, 'bass', vol=40)
+    s.drums(DR, bar, ['c.......s..k....'] + ['k.......s..k..h.', 'k..k....s.....t.'] * 3 +
+            ['k.......s.t.mrRR'], SOFT_KIT)
+    s.bass(BA, bar, ['R.......5...R.8.'] * 7 + ['R...R...g...8...'], 'bass', vol=40)
     s.melody(CH, bar, BREAK_MEL, 'bell', vol=40, echo_vol=0.45)
     s.pan_sweep(CH, bar * 16, 128, 48, 208)
-    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=34, hold=True)
+    s.melody(LD, bar, BREAK_ANSWER, 'lead', vol=38)
     bar += 8
     # theme A'
     s.section('verse', bar)
