@@ -7,7 +7,7 @@
 #   tools/web/fetch-libxmp.sh DIR
 set -euo pipefail
 dir=$(realpath -m "$1")
-mkdir -p "$dir/apt/lists/partial" "$dir/apt/archives/partial"
+mkdir -p "$dir/apt/lists/partial" "$dir/apt/archives/partial" "$dir/apt/cache"
 version=$(dpkg-query -W -f='${source:Version}' libxmp-dev 2>/dev/null || true)
 [[ -n "$version" ]] || { echo "fetch-libxmp: libxmp-dev is not installed (scripts/packages.txt)" >&2; exit 1; }
 upstream=${version#*:}
@@ -30,7 +30,7 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
 done
 touch "$dir/apt/sources.list"
 opts=(-o Dir::Etc::SourceList="$dir/apt/sources.list" -o Dir::Etc::SourceParts="$dir/apt/parts"
-      -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache::Archives="$dir/apt/archives"
+      -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache="$dir/apt/cache" -o Dir::Cache::Archives="$dir/apt/archives"
       -o Debug::NoLocking=1)
 mkdir -p "$dir/apt/parts"
 cp "$sources" "$dir/apt/parts/sources.sources"

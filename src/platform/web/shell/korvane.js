@@ -229,6 +229,7 @@
     testMode,
     state: () => ({ frames: test.presented, running, phase: engine ? engine._korvanePhase() : 0,
       closing: !closingCard.hidden, failed: !failedCard.hidden, firstFrameMs: test.firstFrameAt - test.clickAt,
+      firstFrameAt: test.firstFrameAt,
       audio: audio ? audio.state : 'none', sidReady: !!sidBuffer,
       sidFrames: sidBuffer ? sidBuffer.length : 0, sidExpected: sidManifest ? sidManifest.frames : 0 }),
     holdAt(frame) { test.holdAt = frame; },
