@@ -25,7 +25,8 @@ mkdir -p "$site/audio" "$site/text"
 tools/web/build-libxmp.sh "$out/libxmp"
 if [[ ! -f "$out/engine/CMakeCache.txt" ]]; then
   emcmake cmake -S tools/web -B "$out/engine" -DCMAKE_BUILD_TYPE=Release \
-    -DKORVANE_HOST_BIN="$root/build" -DKORVANE_LIBXMP="$root/$out/libxmp/install" >/dev/null
+    -DKORVANE_HOST_BIN="$root/build" -DKORVANE_LIBXMP="$root/$out/libxmp/install" \
+    >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; rm -rf "$out/engine"; exit 1; }
 fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
 cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platform/web/shell/korvane.js "$site/"

@@ -7,11 +7,10 @@
 #include <xmp.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
+#include "platform/fade_curve.h"
 #include "platform/players.h"
 #include "platform/web/web_players.h"
 
@@ -24,8 +23,7 @@ constexpr int MAX_RENDER_FRAMES = 16384;
 int framesOf(int ms) { return ms * OUTPUT_RATE / 1000; }
 
 // The desktop players' fade: from silence up to full gain at every start and back down at every
-// stop, along half a cosine, each fade going on from the gain reached; the same sums, so the same
-// samples.
+// stop, each fade going on from the gain reached, along the same curve.
 class Fade {
 public:
     void restart(int fadeInFrames) {
@@ -44,14 +42,7 @@ public:
         }
         if (fadeOutFrames_ == 0 && position_ >= 1.0) return;
         double step = fadeOutFrames_ > 0 ? -1.0 / fadeOutFrames_ : 1.0 / std::max(1, fadeInFrames_);
-        for (int f = 0; f < frames; ++f) {
-            position_ = std::clamp(position_ + step, 0.0, 1.0);
-            double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * position_);
-            for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
-                int16_t& s = samples[f * OUTPUT_CHANNELS + c];
-                s = static_cast<int16_t>(std::lround(s * gain));
-            }
-        }
+        position_ = applyFadeCurve(samples, frames, OUTPUT_CHANNELS, position_, step);
         if (fadeOutFrames_ > 0 && position_ <= 0.0) silent_ = true;
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/fade_curve.h"
 #include "platform/players.h"
 
 namespace {
@@ -55,14 +56,7 @@ void OutputFade::apply(int16_t* samples, int frames) {
     if (outFrames > 0) fadingOut_ = true;
     if (!fadingOut_ && position_ >= 1.0) return;  // full gain: the sound passes untouched
     double step = fadingOut_ ? -1.0 / outFrames : 1.0 / std::max(1, fadeInFrames_);
-    for (int f = 0; f < frames; ++f) {
-        position_ = std::clamp(position_ + step, 0.0, 1.0);
-        double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * position_);
-        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
-            int16_t& s = samples[f * OUTPUT_CHANNELS + c];
-            s = static_cast<int16_t>(std::lround(s * gain));
-        }
-    }
+    position_ = applyFadeCurve(samples, frames, OUTPUT_CHANNELS, position_, step);
     if (fadingOut_ && position_ <= 0.0) silent_.store(true, std::memory_order_release);
 }
 
