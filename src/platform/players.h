@@ -15,10 +15,10 @@ constexpr int SID_FADE_OUT_MS = 15;
 // The SID output passes a one-pole high-pass at this corner (a DC blocker): what remains of the
 // chip's offset never reaches the speaker.
 constexpr double SID_DC_BLOCK_HZ = 10.0;
-// The SID output's gain after the DC blocker (-4 dB), so that the reader's first tune, whose
+// The SID output's gain after the DC blocker (-2.9 dB), so that the reader's first tune, whose
 // opening bars follow the intro tune at the hand-over, enters as loud as the intro tune played:
-// the player tests measure both and hold them within 2 dB.
-constexpr double SID_OUTPUT_GAIN = 0.63;
+// the player tests measure both, hold them within 2 dB and print the gain that would match them.
+constexpr double SID_OUTPUT_GAIN = 0.72;
 
 // Stops what plays, then (source 1) plays the XM image from memory, looping forever at the module's
 // restart position. playModule(nullptr, 0, 0) only stops. Non-zero on success, 0 when the audio output

@@ -109,9 +109,9 @@ def analyse(out, marks, header):
         print(f'{name + " (" + side + ")":<28} {frame:>9} {largest / 32768:>13.4f} {limit / 32768:>12.4f}  {verdict}')
 
     # The intro tune's start: the chip's power-on offset, as the largest 10 ms mean before the
-    # first note (75 ms in).
+    # first note (about 70 ms in).
     start = next(f for n, s, f in edges if s == 'in')
-    means = [abs(sound[start + i:start + i + RATE // 100, 0].mean()) for i in range(0, 7 * RATE // 100, RATE // 100)]
+    means = [abs(sound[start + i:start + i + RATE // 100, 0].mean()) for i in range(0, 6 * RATE // 100, RATE // 100)]
     print(f'intro start offset: {max(means) / 32768:.4f} of full scale')
     # The hand-over's loudness: the intro tune's last 20 s against tune 1's first 7.68 s.
     out_edge = next((f for n, s, f in edges if n == 'hand-over' and s == 'out'), None)

@@ -111,14 +111,14 @@ TEST(Fades, AStopDuringTheFadeInFallsFromWhereItIs) {
 
 // The emulated chip's output jumps to about a quarter of full scale at power-on and drifts back
 // over a second; the DC blocker and the fade in keep that from the speaker. The intro tune's first
-// note comes 75 ms in: until then the output is all offset, if any.
+// note comes about 70 ms in: until then the output is all offset, if any.
 TEST(Fades, TheSidOutputStartsWithoutAThump) {
     std::vector<uint8_t> sid = issueAsset("intro.sid");
     SidMixer chip;
     ASSERT_TRUE(chip.load(sid.data(), static_cast<uint32_t>(sid.size()), 2));
     Samples s = renderSeconds(chip, 2.0);
     double worst = 0.0;
-    for (size_t window = 0; window < 7; ++window) {  // 10 ms each
+    for (size_t window = 0; window < 6; ++window) {  // 10 ms each
         double sum = 0.0;
         size_t first = window * frameAt(0.01);
         for (size_t f = first; f < first + frameAt(0.01); ++f) sum += s[f * OUTPUT_CHANNELS];
@@ -130,8 +130,8 @@ TEST(Fades, TheSidOutputStartsWithoutAThump) {
     EXPECT_LT(std::abs(mean / static_cast<double>(s.size() / OUTPUT_CHANNELS)) / 32768.0, 0.002);
 }
 
-// The hand-over: the reader's first tune enters with its opening bars (four bars of 16 rows at
-// speed 6 and 125 BPM) as loud as the intro tune sounds over the long run.
+// The hand-over: the reader's first tune enters with its opening bars (its first pattern) as loud
+// as the intro tune sounds over the long run.
 TEST(Fades, TheFirstTuneEntersAsLoudAsTheIntroTunePlayed) {
     std::vector<uint8_t> sid = issueAsset("intro.sid"), tune1 = issueAsset("tune1.xm");
     SidMixer chip;
@@ -139,12 +139,15 @@ TEST(Fades, TheFirstTuneEntersAsLoudAsTheIntroTunePlayed) {
     double intro = rms(renderSeconds(chip, 40.0));
     ModuleMixer module;
     ASSERT_TRUE(module.load(tune1.data(), static_cast<uint32_t>(tune1.size())));
-    double opening = rms(renderSeconds(module, 4 * 16 * 0.12));
-    double difference = decibels(opening / intro);
-    std::printf("intro tune %.2f dBFS over 40 s, tune 1 %.2f dBFS over its opening bars: %+.2f dB; "
+    Samples opening;
+    while (module.orderPosition() == 0 && opening.size() < frameAt(30.0) * OUTPUT_CHANNELS)
+        renderInto(module, opening, opening.size() / OUTPUT_CHANNELS, OUTPUT_FRAMES);
+    double bars = rms(opening), difference = decibels(bars / intro);
+    std::printf("intro tune %.2f dBFS over 40 s, tune 1 %.2f dBFS over its first pattern (%.2f s): %+.2f dB; "
                 "SID_OUTPUT_GAIN %.3f would match them\n",
-                decibels(intro / 32768.0), decibels(opening / 32768.0), difference,
-                SID_OUTPUT_GAIN * opening / intro);
+                decibels(intro / 32768.0), decibels(bars / 32768.0),
+                static_cast<double>(opening.size() / OUTPUT_CHANNELS) / OUTPUT_RATE, difference,
+                SID_OUTPUT_GAIN * bars / intro);
     EXPECT_LE(std::abs(difference), 2.0);
 }
 

@@ -80,6 +80,7 @@ public:
     void render(int16_t* out, int frames);           // silence when nothing is loaded
     int loopCount() const;                           // times the song has gone back to its restart
     int durationMs() const;                          // one pass through the order table
+    int orderPosition() const;                       // where in the order table the song stands
     OutputFade& fade() { return fade_; }
 
 private:

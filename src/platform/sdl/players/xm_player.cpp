@@ -55,6 +55,13 @@ int ModuleMixer::loopCount() const {
     return info.loop_count;
 }
 
+int ModuleMixer::orderPosition() const {
+    if (!loaded_) return 0;
+    xmp_frame_info info;
+    xmp_get_frame_info(static_cast<xmp_context>(context_), &info);
+    return info.pos;
+}
+
 int ModuleMixer::durationMs() const {
     if (!loaded_) return 0;
     xmp_frame_info info;
