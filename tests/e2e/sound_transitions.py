@@ -112,15 +112,18 @@ def analyse(out, marks, header):
     # first note (about 70 ms in).
     start = next(f for n, s, f in edges if s == 'in')
     means = [abs(sound[start + i:start + i + RATE // 100, 0].mean()) for i in range(0, 6 * RATE // 100, RATE // 100)]
-    print(f'intro start offset: {max(means) / 32768:.4f} of full scale')
+    print(f'intro tune: sounds {start / RATE * 1000:.0f} ms after its output opened; '
+          f'offset before its first note {max(means) / 32768:.4f} of full scale')
     # The hand-over's loudness: the intro tune's last 20 s against tune 1's first 7.68 s.
     out_edge = next((f for n, s, f in edges if n == 'hand-over' and s == 'out'), None)
     in_edge = next((f for n, s, f in edges if n == 'hand-over' and s == 'in'), None)
     if out_edge is not None and in_edge is not None:
         rms = lambda a: np.sqrt(np.mean(a.astype(float) ** 2)) / 32768
-        before = rms(sound[max(start, out_edge - 20 * RATE):out_edge - RATE // 10])
+        first = max(start, out_edge - 20 * RATE)
+        before = rms(sound[first:out_edge - RATE // 10])
         after = rms(sound[in_edge:in_edge + int(7.68 * RATE)])
-        print(f'hand-over loudness: intro tune {20 * np.log10(before):.2f} dBFS, tune 1 {20 * np.log10(after):.2f} dBFS')
+        print(f'hand-over loudness: the intro tune\'s last {(out_edge - first) / RATE:.1f} s {20 * np.log10(before):.2f} dBFS, '
+              f'tune 1\'s first 7.7 s {20 * np.log10(after):.2f} dBFS')
     sys.exit(1 if failed else 0)
 
 
