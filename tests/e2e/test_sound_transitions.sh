@@ -32,7 +32,10 @@ mark() { echo "$1 $2 $(stat -c %s "$recording")" >>"$marks"; }
 
 mark start intro-start
 e2e_start_korvane SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$fifo"
-record_more 4
+# The intro's output runs silent until the tune's emulation is set up (later on a busy machine).
+tune_sounds() { e2e_below 0.01 "$(/usr/bin/python3 "$E2E_SOUND_PROBE" rms "$recording" -0.3 0.3)"; }
+e2e_wait_until 20 tune_sounds || e2e_fail "the intro tune does not sound"
+record_more 3
 
 mark switch hand-over
 e2e_press Escape
