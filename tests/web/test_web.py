@@ -240,9 +240,23 @@ class WebEditionTest(unittest.TestCase):
         script.at(420, "wheel -2")
         b.hold_at(450)
         shown[450] = b.frame_rgb()
-        reader = script.frames([340, 420, 450])
-        for n in (340, 420, 450):
+        # Down held scrolls; the browser's auto-repeated key-downs change nothing on top.
+        b.key("keyDown", "ArrowDown", "ArrowDown", 40)
+        script.at(450, "key down Down")
+        b.hold_at(470)
+        for _ in range(3):
+            b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "code": "ArrowDown", "key": "ArrowDown",
+                                             "windowsVirtualKeyCode": 40, "autoRepeat": True})
+        b.hold_at(500)
+        shown[500] = b.frame_rgb()
+        b.key("keyUp", "ArrowDown", "ArrowDown", 40)
+        script.at(500, "key up Down")
+        b.hold_at(510)
+        shown[510] = b.frame_rgb()
+        reader = script.frames(sorted(shown))
+        for n in sorted(shown):
             self.assertSameFrame(shown[n], reader[n], n)
+        self.assertNotEqual(reader[500], reader[510], "Down moved nothing in korvane-shot either")
         self.assertNotEqual(reader[420], reader[450], "the wheel moved nothing in korvane-shot either")
 
         # Sound in the reader; the mute tab silences it, a second click brings it back.

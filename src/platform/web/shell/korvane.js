@@ -114,7 +114,8 @@
     prepared: false,
     prepare(size, hash, selector) {
       // The build rendered one tune; any other image stays silent, as an unplayable one would.
-      this.prepared = !!sidManifest && sidManifest.size === size && sidManifest.hash === hash &&
+      // (The numbers come from wasm as signed 32-bit values.)
+      this.prepared = !!sidManifest && sidManifest.size === size >>> 0 && sidManifest.hash === hash >>> 0 &&
         sidManifest.selector === selector;
       return this.prepared;
     },
