@@ -21,11 +21,11 @@ E2E_PIDS+=($recorder)
 
 recorded() { echo $(( $(stat -c %s "$recording") / 4 )); }
 recorded_seconds() { e2e_below "$1" "$(awk -v f="$(recorded)" 'BEGIN { printf "%.3f", f / 44100 }')"; }
-# Waits until the given seconds more of sound have been recorded.
+# Waits until the given seconds more of sound have been recorded after the named event.
 record_more() {
   local until
   until=$(awk -v f="$(recorded)" -v s="$1" 'BEGIN { printf "%.3f", f / 44100 + s }')
-  e2e_wait_until "${2:-10}" recorded_seconds "$until" || e2e_fail "no sound recorded (at $(recorded) frames)"
+  e2e_wait_until 30 recorded_seconds "$until" || e2e_fail "no sound recorded after $2 (at $(recorded) frames)"
 }
 # Marks an event: its kind and name, and how far the recording has come.
 mark() { echo "$1 $2 $(stat -c %s "$recording")" >>"$marks"; }
@@ -35,24 +35,30 @@ e2e_start_korvane SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$fifo"
 # The intro's output runs silent until the tune's emulation is set up (later on a busy machine).
 tune_sounds() { e2e_below 0.01 "$(/usr/bin/python3 "$E2E_SOUND_PROBE" rms "$recording" -0.3 0.3)"; }
 e2e_wait_until 20 tune_sounds || e2e_fail "the intro tune does not sound"
-record_more 3
+record_more 3 "the intro's start"
 
 mark switch hand-over
 e2e_press Escape
 e2e_wait_for_reader
-record_more 2
+record_more 2 "the hand-over"
 
 mark stop sound-off
 sound_click 740 68
-e2e_wait_frames 40 || e2e_fail "the reader stopped presenting"
+recording_still() {
+  local before
+  before=$(recorded)
+  sleep 0.3
+  (( $(recorded) == before ))
+}
+e2e_wait_until 10 recording_still || e2e_fail "the sound switch did not stop the music"
 mark start sound-on
 sound_click 740 68
-record_more 2
+record_more 2 "the sound switch on"
 
 for tab in 2 3 4 1; do
   mark switch "tab-$tab"
   sound_click $(( 349 + 25 * (tab - 1) )) 24
-  record_more 2
+  record_more 2 "tab $tab"
 done
 
 mark stop exit
