@@ -196,12 +196,32 @@ void scrollToLine(long long line) {
 
 namespace {
 
-// Page Up and Page Down move a screen per press, Home and End to the top and the bottom. Every
-// press is taken (the query clears it) but acts only while no transition runs, like Up and Down.
+// Frames Page Up (0) and Page Down (1) have been held since their press.
+int pageKeyHeldFrames[2] = {0, 0};
+
+// Whether a paging key acts in this frame: at its press, and, held, after PAGE_KEY_REPEAT_DELAY
+// frames once every PAGE_KEY_REPEAT_PERIOD frames.
+bool pageKeyActs(int virtualKey, int* heldFrames) {
+    const int16_t state = keyState(virtualKey);
+    if (state & KEY_PRESSED_SINCE) {
+        *heldFrames = 0;
+        return true;
+    }
+    if (state >= 0) {  // up
+        *heldFrames = 0;
+        return false;
+    }
+    *heldFrames += 1;
+    return *heldFrames >= PAGE_KEY_REPEAT_DELAY && (*heldFrames - PAGE_KEY_REPEAT_DELAY) % PAGE_KEY_REPEAT_PERIOD == 0;
+}
+
+// Page Up and Page Down move a screen per press (and repeat while held), Home and End go to the
+// top and the bottom. Every press is taken (the query clears it) but acts only while no
+// transition runs, like Up and Down.
 void pollPageKeys() {
     const bool idle = transitionState == TRANSITION_IDLE;
-    const bool pageUp = keyState(VK_PRIOR) & KEY_PRESSED_SINCE;
-    const bool pageDown = keyState(VK_NEXT) & KEY_PRESSED_SINCE;
+    const bool pageUp = pageKeyActs(VK_PRIOR, &pageKeyHeldFrames[0]);
+    const bool pageDown = pageKeyActs(VK_NEXT, &pageKeyHeldFrames[1]);
     const bool home = keyState(VK_HOME) & KEY_PRESSED_SINCE;
     const bool end = keyState(VK_END) & KEY_PRESSED_SINCE;
     if (!idle || PageLineCount <= VISIBLE_LINES) return;

@@ -18,6 +18,8 @@ constexpr int THUMB_TRAVEL = VIEW_HEIGHT + 8;  // 394 rows from the first to the
 constexpr int KEY_SCROLL_STEP = 3;             // pixels per frame while Up or Down is held
 constexpr int SCREEN_LINES = VISIBLE_LINES - 1;  // 32: the lines the viewport shows whole; Page Up/Down move by it
 constexpr int KEY_PRESSED_SINCE = 0x0001;      // the key state's bit for "pressed since the last query"
+constexpr int PAGE_KEY_REPEAT_DELAY = 30;       // frames Page Up/Down are held before they repeat
+constexpr int PAGE_KEY_REPEAT_PERIOD = 8;      // then a screen every 8 frames
 
 extern std::string PageView[PAGE_VIEW_LINES];  // working copy of the shown page's PageStore column
 extern int PageLineCount;  // the page's end tag line; lines 0..PageLineCount-1 are the page
@@ -37,8 +39,8 @@ void drawPage(int firstLine);
 void drawScrollThumb();
 // The thumb's offset below THUMB_TOP for the current scrollLine (0..394).
 int scrollThumbOffset();
-// Up and Down scroll, Page Up and Page Down a screen, Home and End to the top and the bottom (not
-// during a transition); Left and Right set the ticker speed.
+// Up and Down scroll, Page Up and Page Down a screen (repeating while held), Home and End to the
+// top and the bottom (not during a transition); Left and Right set the ticker speed.
 void pollReaderKeys();
 // Puts scrollLine at the given line; beyond either end it stops there with pixelOffset 0.
 void scrollToLine(long long line);

@@ -52,15 +52,32 @@ TEST_F(ReaderKeys, PageKeysMoveByScreensAndStopAtTheEnds) {
     }
 }
 
-TEST_F(ReaderKeys, APageKeyActsOncePerPressAndNotDuringATransition) {
+TEST_F(ReaderKeys, APageKeyActsAtItsPressRepeatsWhenHeldAndNotDuringATransition) {
     fixture::setPage(2, fixture::numberedLines(200));
     showPage(2);
     fixture::keyDown(VK_NEXT);
     fakeTakeIn();
-    for (int frame = 0; frame < 5; ++frame) pollReaderKeys();
-    EXPECT_EQ(scrollLine, 33) << "held: one screen";
+    // Held: a screen at the press, the next after 30 frames held, then one every 8.
+    const int expected[] = {1, 1, 2, 2, 3, 4};
+    const int frames[] = {1, 30, 31, 38, 39, 47};
+    for (int frame = 1, check = 0; frame <= 47; ++frame) {
+        pollReaderKeys();
+        if (frame == frames[check]) {
+            EXPECT_EQ(scrollLine, 1 + 32 * expected[check]) << "frame " << frame;
+            ++check;
+        }
+    }
     fixture::keyUp(VK_NEXT);
     fakeTakeIn();
+    pollReaderKeys();
+    fixture::keyDown(VK_NEXT);  // a new press after the release acts at once
+    fakeTakeIn();
+    pollReaderKeys();
+    EXPECT_EQ(scrollLine, 1 + 32 * 5);
+    fixture::keyUp(VK_NEXT);
+    fakeTakeIn();
+    pollReaderKeys();
+    scrollLine = 33;
 
     transitionState = TRANSITION_OPENING;
     tap(VK_NEXT);
