@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "platform/players.h"
@@ -171,6 +173,22 @@ TEST(SidMixer, CallsPlayFiftyTimesASecondWithTheSelectorInA) {
     double perSecond = frequencyAt(song1, 1.8, 0.4) - frequencyAt(song1, 0.8, 0.4);
     EXPECT_NEAR(perSecond, 50 * 15.03, 40.0) << "60 calls a second would rise about 902 Hz";
     EXPECT_NEAR(frequencyAt(song3, 0.8, 0.4) - frequencyAt(song1, 0.8, 0.4), 2 * 15.03, 10.0);
+}
+
+// The emulation the player plays renders the intro tune within 8 % of one core (7 % on an idle
+// core); the bound has room for a loaded machine.
+TEST(SidMixer, TheIntroTuneTakesLittleOfACore) {
+    std::vector<uint8_t> image = issueAsset("intro.sid");
+    SidMixer mixer;
+    ASSERT_TRUE(mixer.load(image.data(), static_cast<uint32_t>(image.size()), 2));
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    Samples s = renderSeconds(mixer, 10.0);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    double seconds = static_cast<double>(after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) * 1e-9;
+    std::printf("10 s of the intro tune took %.0f ms of CPU: %.1f %% of a core\n", seconds * 1e3, seconds * 10.0);
+    EXPECT_LT(seconds * 10.0, 8.0 * 1.5);
+    EXPECT_GT(rms(s), 500.0);
 }
 
 TEST_F(Players, TheSidTuneWaitsPausedUntilResumedAndStopsSynchronously) {

@@ -92,6 +92,12 @@ private:
 // The PSID player's rendering: libsidplayfp with the ReSIDfp emulation, PAL, no ROMs, a fixed
 // power-on delay; then the DC blocker, the output gain and the output's fade, which every load
 // starts from silence.
+// The chip emulations libsidplayfp offers. The player plays ReSIDfp at 44.1 kHz by interpolation:
+// classic reSID costs a fifth less but renders the tune's 6581 filter sweeps a good deal darker
+// (their spectral centroid 0.6-0.9 of ReSIDfp's), its fast sampling adds aliasing above 10 kHz,
+// and ReSIDfp's resampling costs a third more for a difference only above 14 kHz.
+enum class SidEmulation { ReSIDfp, ReSIDfpResampled, ReSID, ReSIDFastSampling };
+
 class SidMixer {
 public:
     SidMixer();
@@ -100,8 +106,9 @@ public:
     SidMixer& operator=(const SidMixer&) = delete;
 
     // songSelector counts from 0, as the tune's init routine receives it. False when the image is
-    // no playable PSID tune or the emulation cannot be set up.
-    bool load(const uint8_t* image, uint32_t size, int songSelector);
+    // no playable PSID tune or the emulation cannot be set up. The player always takes the default
+    // emulation; the others are there to be compared with it.
+    bool load(const uint8_t* image, uint32_t size, int songSelector, SidEmulation emulation = SidEmulation::ReSIDfp);
     void unload();
     bool loaded() const { return loaded_; }
     void render(int16_t* out, int frames);  // silence when nothing is loaded

@@ -4,6 +4,7 @@
 #include <sidplayfp/SidInfo.h>
 #include <sidplayfp/SidTune.h>
 #include <sidplayfp/SidTuneInfo.h>
+#include <sidplayfp/builders/resid.h>
 #include <sidplayfp/builders/residfp.h>
 #include <sidplayfp/sidplayfp.h>
 
@@ -32,7 +33,13 @@ constexpr unsigned SID_RANDOM_SEED = 1;
 // Declared so that the player goes first: it hands its chips back to the builder and lets go of
 // the tune.
 struct SidMixer::Engine {
-    ReSIDfpBuilder builder{"KORVANE"};
+    explicit Engine(SidEmulation emulation) {
+        if (emulation == SidEmulation::ReSIDfp || emulation == SidEmulation::ReSIDfpResampled)
+            builder = std::make_unique<ReSIDfpBuilder>("KORVANE");
+        else
+            builder = std::make_unique<ReSIDBuilder>("KORVANE");
+    }
+    std::unique_ptr<sidbuilder> builder;
     std::unique_ptr<SidTune> tune;
     sidplayfp player;
 };
@@ -40,7 +47,7 @@ struct SidMixer::Engine {
 SidMixer::SidMixer() = default;
 SidMixer::~SidMixer() { unload(); }
 
-bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
+bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector, SidEmulation emulation) {
     unload();
     if (!image || size == 0) {
         error_ = "no tune";
@@ -50,24 +57,27 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector) {
     // library draws on the C library's random numbers while it builds the machine; seeding them
     // here makes a second start in a process sound exactly like the first.
     std::srand(SID_RANDOM_SEED);
-    engine_ = std::make_unique<Engine>();
+    engine_ = std::make_unique<Engine>(emulation);
     Engine& e = *engine_;
-    e.builder.create(e.player.info().maxsids());
-    e.builder.filter(true);
-    if (!e.builder.getStatus()) {
-        error_ = e.builder.error();
+    e.builder->create(e.player.info().maxsids());
+    if (auto* fp = dynamic_cast<ReSIDfpBuilder*>(e.builder.get())) fp->filter(true);
+    if (auto* classic = dynamic_cast<ReSIDBuilder*>(e.builder.get())) classic->filter(true);
+    if (!e.builder->getStatus()) {
+        error_ = e.builder->error();
         return false;
     }
     SidConfig config;
     config.frequency = OUTPUT_RATE;
     config.playback = SidConfig::STEREO;
-    config.samplingMethod = SidConfig::INTERPOLATE;
+    config.samplingMethod =
+        emulation == SidEmulation::ReSIDfpResampled ? SidConfig::RESAMPLE_INTERPOLATE : SidConfig::INTERPOLATE;
+    config.fastSampling = emulation == SidEmulation::ReSIDFastSampling;
     // PAL whatever the tune's header says: a tune driven by the vertical blank then calls its play
     // routine 50 times per second.
     config.defaultC64Model = SidConfig::PAL;
     config.forceC64Model = true;
     config.powerOnDelay = SID_POWER_ON_DELAY;
-    config.sidEmulation = &e.builder;
+    config.sidEmulation = e.builder.get();
     if (!e.player.config(config)) {
         error_ = e.player.error();
         return false;
