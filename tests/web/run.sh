@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ./web.sh --build
-cmake --build build -j "$(nproc)" --target korvane-shot korvane-web-tools >/dev/null
+cmake --build build -j "$(nproc)" --target korvane-shot korvane-web-tools korvane-tables-json >/dev/null
 exec /usr/bin/python3 tests/web/test_web.py build-web/site build

@@ -149,9 +149,14 @@ class ShotScript:
             return found
 
 
+def tables():
+    """The engine's tables as the build writes them out."""
+    with open(os.path.join(BUILD, "tables.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
 def buttons():
-    out = subprocess.run([os.path.join(BUILD, "korvane-web-html"), "--buttons"], check=True, capture_output=True)
-    return {int(k): v for k, v in json.loads(out.stdout).items()}
+    return {i: [b["x"], b["y"], b["w"], b["h"]] for i, b in enumerate(tables()["buttons"]) if i > 0}
 
 
 def centre(rect):
@@ -379,13 +384,14 @@ def parse(path):
 
 def issue_page_lines(page):
     """The page file's lines up to its end tag, tag lines left out (they show as rules or nothing)."""
-    tag = re.compile(r"^<(WHITE|RED|GREEN|BLUE|GREY|YELLOW|PURPLE|CYAN|H([1-9]|1[0-3]))>$")
+    t = tables()
+    tags = set(t["colour_tags"]) | set(t["heading_tags"])
     lines = []
     with open(os.path.join(ISSUE, "pages", "%02d.txt" % page), encoding="utf-8") as f:
         for line in f.read().split("\n"):
-            if line == "<END>":
+            if line == t["end_tag"]:
                 break
-            if not tag.match(line):
+            if line not in tags:
                 lines.append(line)
     return lines
 
@@ -444,7 +450,9 @@ class HtmlEditionTest(unittest.TestCase):
                 self.assertNotIn(line.upper(), body.upper())
         with open(os.path.join(ISSUE, "ticker.txt"), encoding="utf-8") as f:
             ticker = " ".join(l.strip() for l in f if l.strip())
-        self.assertIn(re.sub(r"\{[WRGBDYPC]\}", "", ticker), body)
+        for code in tables()["ticker_codes"]:
+            ticker = ticker.replace(code, "")
+        self.assertIn(ticker, body)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 // edition's start page from its template.
 //
 //   korvane-web-html TEMPLATE SITE    writes SITE/index.html and SITE/text/*.html
-//   korvane-web-html --buttons        prints the plates' rectangles as JSON (for the tests)
 //
 // The engine is started on the fake platform, so every text is exactly what the reader shows:
 // the pages (code page 437, shown as Unicode) with their colours, rules and bars as CSS, the
@@ -272,16 +271,6 @@ bool write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--buttons") {
-        if (!startUp()) return 1;
-        std::printf("{");
-        for (int i = 1; i <= BUTTON_COUNT; ++i) {
-            const ButtonRow& b = ButtonTable[i];
-            std::printf("%s\"%d\": [%d, %d, %d, %d]", i > 1 ? ", " : "", i, b.x, b.y, b.w, b.h);
-        }
-        std::printf("}\n");
-        return 0;
-    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: korvane-web-html TEMPLATE SITE\n");
         return 2;
