@@ -147,6 +147,8 @@ def pattern_stats(song, lead_channel=3):
         for c in song.cells[ch].values():
             if c.fx == 0xE:
                 name = EX_NAMES.get(c.param >> 4, f'E{c.param >> 4:X}x')
+            elif c.fx == 0x3 and ch in (1, lead_channel):
+                name = 'bass slide' if ch == 1 else 'lead slide'
             elif c.fx or c.param:
                 name = FX_NAMES.get(c.fx, f'fx {c.fx:02X}')
             else:
@@ -320,6 +322,18 @@ def tuning(song, tmp):
     return out
 
 
+def kick_end_hz(song):
+    """The kick's pitch where its sweep has settled (zero crossings from 100 to 250 ms)."""
+    if 'kick' not in song.ins_index:
+        return float('nan')
+    smp = song.instruments[song.ins('kick') - 1].samples[0]
+    x = smp.data[int(0.1 * smp.rate):int(0.25 * smp.rate)]
+    up = np.nonzero((x[:-1] < 0) & (x[1:] >= 0))[0]
+    if len(up) < 2:
+        return float('nan')
+    return (len(up) - 1) * smp.rate / float(up[-1] - up[0])
+
+
 # --- the whole check -----------------------------------------------------------------------------
 
 def measure(song, xm, tmp, openmpt=True):
@@ -352,6 +366,7 @@ def measure(song, xm, tmp, openmpt=True):
     r['sections'] = sections(song)
     r.update(pattern_stats(song))
     r['tuning'] = tuning(song, tmp)
+    r['kick_hz'] = kick_end_hz(song)
     return r
 
 
@@ -365,6 +380,7 @@ def summary(i, r):
                      f'  bar contour r = {r["contour_r"]:.3f}, offset {r["ompt_offset"]:+.2f} dB')
     lines.append('  bands: ' + '  '.join(f'{n} {100 * s:.1f}%' for n, s in zip(names, r['bands'])) +
                  f'  | above 2k {100 * sum(r["bands"][3:]):.1f}%')
+    lines.append(f'  kick settles at {r["kick_hz"]:.1f} Hz')
     lines.append('  sections: ' + '  '.join(f'{n} {v:.1f}' for n, v in r['section_db']))
     lines.append(f'  lead: {r["lead_notes"]} notes, {100 * r["offbeat"]:.0f}% on sixteenth '
                  f'off-beats; silent ' + '  '.join(f'{n} {100 * s:.0f}%' for n, s in r['silence']))

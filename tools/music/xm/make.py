@@ -41,6 +41,9 @@ OFFBEAT_MIN = 0.15               # lead notes on sixteenth off-beats
 SILENCE_MIN = 0.20               # lead silent in at least one section where it plays
 LIFT_RANGE = (1.0, 2.5)          # dB, chorus above the verse before it
 TUNING_CENTS = 3.0
+# the tracker used as a tracker: every tune slides, echoes, rolls, pans and accents
+EFFECTS_NEEDED = [('bass slide',), ('lead slide',), ('note delay',), ('retrigger',),
+                  ('vol-col pan', 'set pan', 'pan slide', 'vol-col pan slide'), ('accents',)]
 RMS_SPREAD = 6.0                 # dB across the four
 
 
@@ -108,6 +111,9 @@ def check_tune(i, r):
         if step > p999:
             bad.append(f'{name}: {who} loop seam step {step:.4f} above the music\'s 99.9th '
                        f'percentile {p999:.4f}')
+    for kinds in EFFECTS_NEEDED:
+        if not any(r['effects'].get(k, 0) for k in kinds):
+            bad.append(f'{name}: no {" or ".join(kinds)}')
     for key, note, tone, cents in r['tuning']:
         if not abs(cents) <= TUNING_CENTS:
             bad.append(f'{name}: {key} {note} +{tone} st is {cents:+.1f} cents off')

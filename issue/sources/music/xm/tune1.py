@@ -51,17 +51,17 @@ VERSE_MEL2 = (
 # the chorus: long notes pushed a sixteenth ahead of the beat, an octave layer on top
 CHORUS_MEL = (
     'C6:3 C6:3 A5:2 C6:3 D6:3 C6:2 | B5:3 G5:5v ~:2 D5:2 E5:2 G5:2 | B5:3 B5:3 G5:2 E5:3 G5:3 B5:2 | '
-    'A5:11v ~:1 G5:2 A5:2 | C6:3 C6:3 A5:2 C6:3 F6:3 E6:2 | D6:3 C6:3 B5:2 G5:8v | '
+    'A5:11v ~:1 G5:2 A5:2 | C6:3 C6:3 A5:2 C6:3 F6:3 E6:2 | D6:3 C6:3 B5:2 G5:8^v | '
     'C6:3 G5:3 E5:2 G5:3 A5:3 G5:2 | E5:11v ~:5'
 )
 CHORUS_MEL_B = (
     'A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | D6:3 B5:5v ~:2 G5:2 A5:2 B5:2 | E6:3 D6:3 B5:2 G5:3 B5:3 E6:2 | '
-    'C6:11v ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8v | '
+    'C6:11v ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8^v | '
     'E6:3 D6:3 C6:2 G5:3 E5:3 D5:2 | C5:11v ~:5'
 )
 CHORUS_MEL_END = (
     'A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | D6:3 B5:5v ~:2 G5:2 A5:2 B5:2 | E6:3 D6:3 B5:2 G5:3 B5:3 E6:2 | '
-    'C6:11v ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8v | '
+    'C6:11v ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8^v | '
     'E6:3 D6:3 C6:2 G5:3 E5:3 C5:2 | D5:6 B4:3 G4:7v'
 )
 # the break: a question in the low register and its echo, no beat to speak of
