@@ -1,5 +1,5 @@
 // One complete intro frame as the loop composes it, without presenting: bar motion, bands, logo and
-// lines, scroller, then the clear. The clock moves on by one frame per iteration so the bar sweeps
+// lines, scroller, then the clear of the rows it drew. The clock moves on by one frame per iteration so the bar sweeps
 // its whole range and the scroller runs through its message.
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,13 @@ static void BM_IntroFrame(benchmark::State& state) {
     loadIntroTextSets();
     prepareIntroFont();
     resetIntroScene();
+    clearFramebuffer();
     double clock = 0.0;
     for (auto _ : state) {
         fakeSetClock(clock);
         clock += FAKE_FRAME_SECONDS;
         composeIntroFrame();
-        clearFramebuffer();
+        clearIntroFrame();
         benchmark::DoNotOptimize(Framebuffer);
         benchmark::ClobberMemory();
     }

@@ -18,8 +18,12 @@ struct RatioTarget {
     double target;
 };
 const RatioTarget kRatios[] = {
-    {"BM_ReaderFrame", "BM_FramebufferCopy", 2.5},
-    {"BM_IntroFrame", "BM_FramebufferClear", 2.0},
+    {"BM_ReaderFrame", "BM_FramebufferCopy", 2.0},
+    {"BM_ReaderTransitionFrame", "BM_FramebufferCopy", 2.0},
+    {"BM_IntroFrame", "BM_FramebufferClear", 1.5},
+    {"BM_SharpScale/0", "BM_TargetCopy/0", 4.0},
+    {"BM_SharpScale/1", "BM_TargetCopy/1", 4.0},
+    {"BM_SharpScale/2", "BM_TargetCopy/2", 4.0},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -27,7 +31,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         // With repetitions the median is the figure; a single run stands for itself.
         for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians_[name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Iteration && run.iterations > 0)

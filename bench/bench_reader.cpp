@@ -1,7 +1,8 @@
 // The cost of one complete reader frame: background, thumb, page 5 in mid-scroll with full
-// 80-character lines and heading bars, a transition half open, every button glowing, the ticker
-// with colour codes, the status panel and the pointer. The state is set up again before every
-// frame, so that every measured frame draws the same picture.
+// 80-character lines and heading bars, every button glowing, the ticker with colour codes, the
+// status panel and the pointer; once as the page scrolls (every text row drawn) and once with a
+// page change's transition half open (which hides about half the rows). The state is set up again
+// before every frame, so that every measured frame draws the same picture.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -56,26 +57,31 @@ void setUpReader() {
     fakeTakeIn();
 }
 
-void setUpFrame() {
+void setUpFrame(bool transition) {
     scrollLine = 700;
     pixelOffset = -5;
-    transitionState = TRANSITION_OPENING;
-    blindHeight = 194;
+    transitionState = transition ? TRANSITION_OPENING : TRANSITION_IDLE;
+    blindHeight = transition ? 194 : 0;
     for (int i = 1; i <= BUTTON_COUNT; ++i) ButtonTable[i].hoverAlpha = 125;
     scrollBarAlpha = 60;
     tickerStart = 300;
     tickerX = 3;
 }
 
-void BM_ReaderFrame(benchmark::State& state) {
+void readerFrames(benchmark::State& state, bool transition) {
     setUpReader();
     for (auto _ : state) {
-        setUpFrame();
+        setUpFrame(transition);
         composeReaderFrame();
         benchmark::DoNotOptimize(Framebuffer);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_ReaderFrame(benchmark::State& state) { readerFrames(state, false); }
 BENCHMARK(BM_ReaderFrame);
+
+void BM_ReaderTransitionFrame(benchmark::State& state) { readerFrames(state, true); }
+BENCHMARK(BM_ReaderTransitionFrame);
 
 }  // namespace

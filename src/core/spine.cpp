@@ -52,10 +52,14 @@ void handOver() {
 
 void composeReaderFrame() {
     colourPhase = static_cast<int>(static_cast<unsigned>(colourPhase) + 14u);  // wraps after months, never overflows
-    drawBackground();
-    drawScrollThumb();
+    // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
+    // viewport's background is copied line by line under the page's lines.
+    const int thumbLine = scrollLine;
+    drawBackgroundRows(0, VIEW_Y);
+    drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, SCREEN_HEIGHT);
     pollReaderKeys();
-    drawPage(scrollLine);
+    drawPageOnBackground(scrollLine);
+    drawScrollThumbAt(thumbLine);
     if (transitionState > 0) drawTransition();
     drawHighlights();
     drawTicker();

@@ -144,13 +144,42 @@ void drawLogoAndText() {
     for (int n = 2; n <= INTRO_LINE_COUNT; ++n) drawLine(n);
 }
 
+namespace {
+int drawnBarTop = 0;  // the moving bar's top row in the frame last composed
+}  // namespace
+
 void composeIntroFrame() {
     previousBarY = barY;
     barY = 130.0 + 85.0 * std::sin(4.0 * clockSeconds());
+    drawnBarTop = static_cast<int>(std::nearbyint(barY));
     barInFront = barY > previousBarY ? 1 : 0;
     drawStaticBars();
     drawLogoAndText();
     drawScroller();
+}
+
+void clearIntroFrame() {
+    // Every row a frame draws in, top to bottom: the bar where it was, the logo, the five lines
+    // (the bands behind lines 3 and 4 reach further) and the scroller.
+    struct Rows {
+        int first, end;
+    };
+    Rows drawn[] = {
+        {drawnBarTop, drawnBarTop + MOVING_BAR_ROWS},
+        {LOGO_Y, LOGO_Y + LOGO_VARIANT_ROWS},
+        {INTRO_LINES[1].y, INTRO_LINES[1].y + BIG_GLYPH_SIZE},
+        {INTRO_LINES[2].y, INTRO_LINES[2].y + BIG_GLYPH_SIZE},
+        {std::min(BAND_A_TOP, INTRO_LINES[3].y), std::max(BAND_A_TOP + STATIC_BAND_ROWS, INTRO_LINES[3].y + BIG_GLYPH_SIZE)},
+        {std::min(BAND_B_TOP, INTRO_LINES[4].y), std::max(BAND_B_TOP + STATIC_BAND_ROWS, INTRO_LINES[4].y + BIG_GLYPH_SIZE)},
+        {SCROLLER_Y, SCROLLER_Y + BIG_GLYPH_SIZE},
+        {INTRO_LINES[5].y, INTRO_LINES[5].y + BIG_GLYPH_SIZE},
+    };
+    std::sort(std::begin(drawn), std::end(drawn), [](const Rows& a, const Rows& b) { return a.first < b.first; });
+    int cleared = 0;  // rows above this one are clear already
+    for (const Rows& r : drawn) {
+        clearFramebufferRows(std::max(r.first, cleared), r.end);
+        cleared = std::max(cleared, r.end);
+    }
 }
 
 void pollHiddenSwitch() {
@@ -170,6 +199,7 @@ void pollHiddenSwitch() {
 
 void beginIntro(bool withTune) {
     resetIntroScene();
+    clearFramebuffer();  // later frames clear only the rows they drew
     introTunePlaying = withTune;
     if (!withTune) return;
     startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
@@ -182,7 +212,7 @@ bool introFrame() {
     if (escapePressed || mouseLeftDown()) return false;
     composeIntroFrame();
     presentFrame(Framebuffer);
-    clearFramebuffer();
+    clearIntroFrame();
     pollHiddenSwitch();
     return true;
 }

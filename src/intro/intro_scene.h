@@ -82,3 +82,5 @@ void pollHiddenSwitch();             // J + Q + X: alternative texts and logo, s
 int centredLineX(int length);
 // Every intro frame's drawing before it is presented: bar motion, bands, logo and text, scroller.
 void composeIntroFrame();
+// After presenting: clears the rows the frame drew in, which leaves the frame all black again.
+void clearIntroFrame();

@@ -38,14 +38,24 @@ const bool kAvx2 = haveAvx2();
 
 // Weighs 8 target columns per group: the two source pixels of each, interleaved byte by byte and
 // multiplied by their byte weights, give 16-bit channel sums (in an order the finishing step undoes).
+// Where the target is larger than the source, the 16 pixels a group reads lie within 8 neighbours
+// from `window[g]`: one load and two permutes fetch them (a gather is several times slower).
 __attribute__((target("avx2"))) void weighRowAvx2(const uint32_t* row, const int32_t* indexA, const int32_t* indexB,
-                                                 const int8_t* weights, int groups, int16_t* out) {
+                                                 const int32_t* window, const int8_t* weights, int groups,
+                                                 int16_t* out) {
     const int* base = reinterpret_cast<const int*>(row);
     for (int g = 0; g < groups; ++g) {
         const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indexA + 8 * g));
         const __m256i ib = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indexB + 8 * g));
-        const __m256i a = _mm256_i32gather_epi32(base, ia, 4);
-        const __m256i b = _mm256_i32gather_epi32(base, ib, 4);
+        __m256i a, b;
+        if (window) {
+            const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window[g]));
+            a = _mm256_permutevar8x32_epi32(near, ia);
+            b = _mm256_permutevar8x32_epi32(near, ib);
+        } else {
+            a = _mm256_i32gather_epi32(base, ia, 4);
+            b = _mm256_i32gather_epi32(base, ib, 4);
+        }
         const __m256i wlo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 64 * g));
         const __m256i whi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 64 * g + 32));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * g),
@@ -85,11 +95,15 @@ __attribute__((target("avx2"))) void finishRowAvx2(const int16_t* top, const int
 }
 
 // A whole-number scale: every target pixel is one source pixel.
-__attribute__((target("avx2"))) void pickRowAvx2(const uint32_t* row, const int32_t* indexA, int groups, uint32_t* out) {
+__attribute__((target("avx2"))) void pickRowAvx2(const uint32_t* row, const int32_t* indexA, const int32_t* window,
+                                                int groups, uint32_t* out) {
     const int* base = reinterpret_cast<const int*>(row);
     for (int g = 0; g < groups; ++g) {
         const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indexA + 8 * g));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), _mm256_i32gather_epi32(base, ia, 4));
+        const __m256i picked =
+            window ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + window[g])), ia)
+                   : _mm256_i32gather_epi32(base, ia, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), picked);
     }
 }
 #endif
@@ -154,6 +168,25 @@ void SharpScaler::setLayout(int sourceWidth, int sourceHeight, int targetWidth, 
             w[2 * c + 1] = wb;
         }
     }
+    // The groups' windows of 8 source pixels, where every group's pixels fit one (the indices then
+    // count from the window's first pixel).
+    window_.clear();
+    if (sourceWidth_ >= 8) {
+        std::vector<int32_t> window(groups_);
+        bool fits = true;
+        for (int g = 0; g < groups_ && fits; ++g) {
+            window[g] = std::min(indexA_[8 * g], sourceWidth_ - 8);
+            for (int i = 8 * g; i < 8 * g + 8; ++i)
+                fits = fits && indexA_[i] >= window[g] && indexB_[i] - window[g] < 8;
+        }
+        if (fits) {
+            for (int i = 0; i < groups_ * 8; ++i) {
+                indexA_[i] -= window[i / 8];
+                indexB_[i] -= window[i / 8];
+            }
+            window_ = std::move(window);
+        }
+    }
     for (auto& w : weighed_) w.assign(groups_ * 32, 0);
     weighedRow_[0] = weighedRow_[1] = -1;
     tail_.assign(8, 0);
@@ -194,7 +227,8 @@ void SharpScaler::scaleRowsPlain(const uint32_t* source, int first, int end, uin
 
 void SharpScaler::weighRow(const uint32_t* sourceRow, int16_t* out) const {
 #if defined(KORVANE_SCALER_AVX2)
-    weighRowAvx2(sourceRow, indexA_.data(), indexB_.data(), weights_.data(), groups_, out);
+    weighRowAvx2(sourceRow, indexA_.data(), indexB_.data(), window_.empty() ? nullptr : window_.data(), weights_.data(),
+                 groups_, out);
 #else
     (void)sourceRow;
     (void)out;
@@ -247,9 +281,10 @@ void SharpScaler::scaleRows(const uint32_t* source, int first, int end, uint32_t
                 std::memcpy(out, row, targetWidth_ * sizeof(uint32_t));
                 continue;
             }
-            pickRowAvx2(row, indexA_.data(), full, out);
+            const int32_t* window = window_.empty() ? nullptr : window_.data();
+            pickRowAvx2(row, indexA_.data(), window, full, out);
             if (full < groups_) {
-                pickRowAvx2(row, indexA_.data() + 8 * full, 1, tail_.data());
+                pickRowAvx2(row, indexA_.data() + 8 * full, window ? window + full : nullptr, 1, tail_.data());
                 std::memcpy(out + 8 * full, tail_.data(), (targetWidth_ - 8 * full) * sizeof(uint32_t));
             }
             continue;

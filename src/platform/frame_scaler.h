@@ -48,7 +48,7 @@ private:
     std::vector<int32_t> firstTargetRow_, endTargetRow_;  // per source row: the target rows reading it
     // The vector form: columns padded to groups of 8, their source indices and byte weights.
     int groups_ = 0;
-    std::vector<int32_t> indexA_, indexB_;
+    std::vector<int32_t> indexA_, indexB_, window_;
     std::vector<int8_t> weights_;
     // Horizontally weighed source rows (16 bits per channel), kept for the next target row.
     std::vector<int16_t> weighed_[2];

@@ -1,5 +1,6 @@
 #include "reader/background.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,3 +32,21 @@ void decodeBackgroundFrom(const uint8_t* file) {
 void decodeBackground() { decodeBackgroundFrom(BackgroundBitmap.data); }
 
 void drawBackground() { std::memcpy(Framebuffer, BackgroundImage, sizeof BackgroundImage); }
+
+void drawBackgroundRows(int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, SCREEN_HEIGHT);
+    if (first < end)
+        std::memcpy(&Framebuffer[first * SCREEN_WIDTH], &BackgroundImage[first * SCREEN_WIDTH],
+                    sizeof(uint32_t) * SCREEN_WIDTH * (end - first));
+}
+
+void drawBackgroundRowsAround(int first, int end, int from, int to) {
+    from = std::clamp(from, 0, SCREEN_WIDTH);
+    to = std::clamp(to, from, SCREEN_WIDTH);
+    for (int row = std::max(first, 0); row < std::min(end, SCREEN_HEIGHT); ++row) {
+        const int at = row * SCREEN_WIDTH;
+        std::memcpy(&Framebuffer[at], &BackgroundImage[at], sizeof(uint32_t) * from);
+        std::memcpy(&Framebuffer[at + to], &BackgroundImage[at + to], sizeof(uint32_t) * (SCREEN_WIDTH - to));
+    }
+}

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "content/content.h"
 #include "platform/platform.h"
+#include "reader/background.h"
+#include "reader/reader.h"
 #include "reader/ticker.h"
 #include "reader/transition.h"
 #include "render/framebuffer.h"
@@ -64,20 +67,27 @@ const FixedRules kFixedRules;
 
 int rainbowChannel(double t, double rate) { return static_cast<int>(std::nearbyint(124.0 * std::sin(rate * t) + 125.0)); }
 
-// The "<H6>" rainbow follows colourPhase; every rainbow of one frame is the same row, so it is
-// worked out once per colourPhase value.
+// The "<H6>" rainbow follows colourPhase: pixel k shows the colour of t = k + colourPhase. Every
+// rainbow of one frame is the same row, and from one frame to the next the row moves left by the
+// phase's step, so only the colours for the newly reached t are worked out.
 const uint32_t* rainbowRow() {
     static uint32_t row[BAR_PIXELS];
     static bool valid = false;
     static int phase = 0;
-    if (!valid || phase != colourPhase) {
-        for (int k = 0; k < BAR_PIXELS; ++k) {
-            const double t = static_cast<double>(k) + colourPhase;
-            row[k] = rgb(rainbowChannel(t, 0.002), rainbowChannel(t, 0.003), rainbowChannel(t, 0.001));
-        }
-        phase = colourPhase;
-        valid = true;
+    auto colourAt = [](int k, int p) {
+        const double t = static_cast<double>(k) + p;
+        return rgb(rainbowChannel(t, 0.002), rainbowChannel(t, 0.003), rainbowChannel(t, 0.001));
+    };
+    const long long step = static_cast<long long>(colourPhase) - phase;
+    if (valid && step == 0) return row;
+    int first = 0;  // pixels from here on are worked out anew
+    if (valid && step > 0 && step < BAR_PIXELS) {
+        std::memmove(row, row + step, sizeof(uint32_t) * (BAR_PIXELS - step));
+        first = BAR_PIXELS - static_cast<int>(step);
     }
+    for (int k = first; k < BAR_PIXELS; ++k) row[k] = colourAt(k, colourPhase);
+    phase = colourPhase;
+    valid = true;
     return row;
 }
 
@@ -140,31 +150,123 @@ void loadPage(int page) {
     pixelOffset = 1;
 }
 
-void drawPage(int firstLine) {
+namespace {
+
+// The background of the viewport's rows, copied down to (not including) row `end`. Where a
+// transition's comb paints a row black the viewport's columns are left out; where a text line is
+// about to paint columns [from, to) of a row in full, those.
+struct ViewBackground {
+    bool wanted;
+    int copied = VIEW_Y;
+    void copyTo(int end, int from = 0, int to = 0) {
+        end = std::min(end, VIEW_Y + VIEW_HEIGHT + 1);
+        if (!wanted) return;
+        for (; copied < end; ++copied) {
+            if (transitionCoversRow(copied))
+                drawBackgroundRowsAround(copied, copied + 1, VIEW_X, VIEW_X + VIEW_WIDTH + 1);
+            else
+                drawBackgroundRowsAround(copied, copied + 1, from, to);
+        }
+    }
+};
+
+// Text lines kept as drawn, while they stay on the page: a frame copies a kept line's rows whole
+// instead of drawing it cell by cell. A line is kept once it has been drawn with all its rows
+// inside the viewport; only lines that paint every pixel of their width (opaque) are kept.
+constexpr int KEPT_LINES = 64;  // slot = line % KEPT_LINES: more than a viewport's lines
+constexpr int KEPT_WIDTH = VIEW_WIDTH + 1;
+struct KeptLine {
+    std::string text;
+    int variant = -1;
+    unsigned version = 0;
+    uint32_t pixels[GLYPH_HEIGHT][KEPT_WIDTH];
+};
+KeptLine keptLines[KEPT_LINES];
+
+KeptLine* keptLine(int line, const std::string& text, int variant) {
+    KeptLine& k = keptLines[line % KEPT_LINES];
+    return k.variant == variant && k.version == glyphDrawingVersion() && k.text == text ? &k : nullptr;
+}
+
+// A text line over its background: from the kept pixels (the rows a comb leaves showing), or
+// drawn. A line wholly inside the viewport is drawn in every row (a comb paints over the rows it
+// covers later in the frame) and kept.
+void drawTextLineOnBackground(int line, int y, const std::string& text, int variant, int from, int to) {
+    const int width = to - from;
+    const int firstRow = std::max(0, VIEW_Y - y), endRow = std::min(GLYPH_HEIGHT, VIEW_Y + VIEW_HEIGHT + 1 - y);
+    if (const KeptLine* k = width > 0 ? keptLine(line, text, variant) : nullptr) {
+        for (int r = firstRow; r < endRow; ++r)
+            if (!transitionCoversRow(y + r))
+                std::memcpy(&Framebuffer[(y + r) * SCREEN_WIDTH + from], k->pixels[r], sizeof(uint32_t) * width);
+        return;
+    }
+    if (width <= 0 || width > KEPT_WIDTH || firstRow != 0 || endRow != GLYPH_HEIGHT) {
+        drawTextLine(y, text, variant);
+        return;
+    }
+    drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
+                      ALL_GLYPH_ROWS);
+    KeptLine& k = keptLines[line % KEPT_LINES];
+    k.text = text;
+    k.variant = variant;
+    k.version = glyphDrawingVersion();
+    for (int r = 0; r < GLYPH_HEIGHT; ++r)
+        std::memcpy(k.pixels[r], &Framebuffer[(y + r) * SCREEN_WIDTH + from], sizeof(uint32_t) * width);
+}
+
+void drawPageLines(int firstLine, bool onBackground) {
+    ViewBackground background{onBackground};
     const int column = displayedPage >= 1 && displayedPage <= PAGE_COUNT ? displayedPage : 0;
     const int lastLine = std::min(PageLineCount, PAGE_VIEW_LINES);
     int y = pixelOffset + VIEW_Y - LINE_HEIGHT;
+    // A line draws only in its own LINE_HEIGHT rows, and the lines go down the screen: the
+    // background of a line's rows is copied just before it is drawn.
     for (int line = firstLine; y < VIEW_Y + VIEW_HEIGHT + LINE_HEIGHT && line < lastLine; ++line, y += LINE_HEIGHT) {
         if (line < 0) continue;
         const std::string& text = PageView[line];
         int style = 0;
         if (text.size() >= 4 && text[0] == '<' && isHeadingTag(text, &style)) {
+            background.copyTo(y + LINE_HEIGHT);
             drawHeadingBar(style, y);
             continue;
         }
-        drawTextLine(y, text, LineColourTable[line][column]);
+        const int variant = LineColourTable[line][column];
+        if (onBackground) {
+            // The background beneath the line's glyphs is painted over in every row drawn.
+            int from = 0, to = 0;
+            glyphTextCover(VIEW_X + TEXT_INDENT, text, VIEW_X, VIEW_X + VIEW_WIDTH, variant, &from, &to);
+            background.copyTo(y);
+            background.copyTo(y + GLYPH_HEIGHT, from, to);
+            background.copyTo(y + LINE_HEIGHT);
+            drawTextLineOnBackground(line, y, text, variant, from, to);
+            continue;
+        }
+        drawTextLine(y, text, variant);
     }
+    background.copyTo(VIEW_Y + VIEW_HEIGHT + 1);
 }
 
-int scrollThumbOffset() {
+}  // namespace
+
+void drawPage(int firstLine) { drawPageLines(firstLine, false); }
+
+void drawPageOnBackground(int firstLine) { drawPageLines(firstLine, true); }
+
+namespace {
+int thumbOffsetAt(int line) {
     const double perLine = static_cast<double>(THUMB_TRAVEL) / (PageLineCount - VISIBLE_LINES);
-    return static_cast<int>(std::nearbyint(perLine * scrollLine));
+    return static_cast<int>(std::nearbyint(perLine * line));
+}
+}  // namespace
+
+int scrollThumbOffset() { return thumbOffsetAt(scrollLine); }
+
+void drawScrollThumbAt(int line) {
+    if (PageLineCount <= VISIBLE_LINES) return;
+    fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), 13, 30, 70, 250, 100, 100);
 }
 
-void drawScrollThumb() {
-    if (PageLineCount <= VISIBLE_LINES) return;
-    fillBlendedRect(THUMB_X, THUMB_TOP + scrollThumbOffset(), 13, 30, 70, 250, 100, 100);
-}
+void drawScrollThumb() { drawScrollThumbAt(scrollLine); }
 
 void scrollUpStep() {
     if (scrollLine > 0) pixelOffset += KEY_SCROLL_STEP;

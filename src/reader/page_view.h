@@ -35,8 +35,13 @@ int lastScrollLine();
 void loadPage(int page);
 // Draws the lines from firstLine down to the first one below the viewport.
 void drawPage(int firstLine);
-// The thumb, when the page is long enough to scroll.
+// The same over the background of the viewport's rows (VIEW_Y..VIEW_Y + VIEW_HEIGHT), each line's
+// rows of it copied just before the line is drawn on them.
+void drawPageOnBackground(int firstLine);
+// The thumb, when the page is long enough to scroll; drawScrollThumbAt puts it where it stands
+// for the given scroll line.
 void drawScrollThumb();
+void drawScrollThumbAt(int line);
 // The thumb's offset below THUMB_TOP for the current scrollLine (0..394).
 int scrollThumbOffset();
 // Up and Down scroll, Page Up and Page Down a screen (repeating while held), Home and End to the

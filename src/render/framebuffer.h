@@ -11,3 +11,4 @@ constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
 extern uint32_t Framebuffer[SCREEN_PIXELS];
 
 void clearFramebuffer();
+void clearFramebufferRows(int first, int end);  // rows [first, end), cut to the frame

@@ -142,7 +142,14 @@ CopyWholeCells copyWholeCells = chooseCopy();
 
 }  // namespace
 
+namespace {
+unsigned drawingVersion = 0;
+}  // namespace
+
+unsigned glyphDrawingVersion() { return drawingVersion; }
+
 void buildColourVariantsFrom(const uint8_t* palette, const uint8_t* sheet) {
+    ++drawingVersion;
     for (int i = 0; i < PALETTE_ENTRIES; ++i) {
         const int r = palette[3 * i], g = palette[3 * i + 1], b = palette[3 * i + 2];
         const int r7 = channel(0.7 * r), g7 = channel(0.7 * g), b7 = channel(0.7 * b);
@@ -258,6 +265,20 @@ void drawGlyphTextRows(int x, int y, std::string_view text, int clipLeft, int cl
         copyWholeTransparentCells(cells, columns, count, firstRow, rowMask >> row0);
 }
 
+void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, int variant, int* from, int* to) {
+    *from = *to = 0;
+    if (variant < 0 || variant > LAST_OPAQUE_VARIANT) return;
+    for (unsigned char code : text)
+        if (code < FIRST_GLYPH_CODE) return;
+    const long long left = std::max<long long>({x, clipLeft, 0});
+    const long long right = std::min<long long>(
+        {static_cast<long long>(x) + static_cast<long long>(text.size()) * GLYPH_WIDTH, static_cast<long long>(clipRight) + 1,
+         SCREEN_WIDTH});
+    if (left >= right) return;
+    *from = static_cast<int>(left);
+    *to = static_cast<int>(right);
+}
+
 namespace {
 
 // Blends rows of `width` pixels from `first` (row after row, 800 apart). Two channels at once: red
@@ -350,6 +371,7 @@ void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, 
 }
 
 void useBaselineRenderPaths(bool baseline) {
+    ++drawingVersion;
     copyWholeCells = baseline ? copyWholeCellsPlain : chooseCopy();
     blendRows = baseline ? blendRowsPlain : chooseBlend();
 }

@@ -58,6 +58,15 @@ constexpr uint32_t ALL_GLYPH_ROWS = (1u << GLYPH_HEIGHT) - 1;
 void drawGlyphTextRows(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop,
                        int clipBottom, int variant, uint32_t rowMask);
 
+// The columns [*from, *to) that drawGlyphText with these arguments paints in every row it draws:
+// for an opaque variant and a text of glyphs only (no byte below 32), the text's width cut to the
+// clip and the screen; otherwise none (*from == *to).
+void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, int variant, int* from, int* to);
+
+// Counts the changes to how text comes out (colour variants rebuilt, drawing forms switched), so
+// that a caller keeping drawn text knows when it is stale.
+unsigned glyphDrawingVersion();
+
 // Blends (red, green, blue) with weight alpha/256 over the rectangle, each channel truncated:
 // out = (src * alpha + dst * (256 - alpha)) >> 8. Cut at the screen's edges.
 void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue);

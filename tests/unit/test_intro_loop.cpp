@@ -213,6 +213,32 @@ TEST_F(IntroLoop, HiddenSwitchNeedsAllThreeKeysAndFiresOnce) {
     EXPECT_EQ(shown(400, 130), LOGO_RED);
 }
 
+// Each pass clears only the rows its frame drew in: with the issue's own art and texts, through the
+// bar's whole sweep and after the hidden switch, the frame is all black again after every pass.
+TEST_F(IntroLoop, EveryPassLeavesTheFrameBlack) {
+    loadIntroTextSets();
+    prepareIntroLogo();
+    prepareIntroFont();
+    fakeReset();
+    beginIntro();
+    int lowestBarTop = SCREEN_HEIGHT, highestBarTop = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 200) {
+            for (int key : {VK_J, VK_Q, VK_X}) fakePush({Kind::KeyDown, key});
+            fakeTakeIn();
+        }
+        ASSERT_TRUE(introFrame());
+        lowestBarTop = std::min(lowestBarTop, static_cast<int>(std::nearbyint(barY)));
+        highestBarTop = std::max(highestBarTop, static_cast<int>(std::nearbyint(barY)));
+        const std::vector<uint32_t>& shownFrame = fakeLastFrame();
+        ASSERT_GT(SCREEN_PIXELS - std::count(shownFrame.begin(), shownFrame.end(), 0u), 50000) << "frame " << frame;
+        ASSERT_EQ(introtest::countScreen(0), SCREEN_PIXELS) << "frame " << frame << " left pixels behind";
+    }
+    EXPECT_EQ(alternativeTextActive, 1);
+    EXPECT_LE(lowestBarTop, 46);
+    EXPECT_GE(highestBarTop, 214);
+}
+
 TEST_F(IntroLoop, SidTuneAroundTheLoop) {
     fakeReset();
     fakeSchedule(4, {Kind::KeyDown, VK_ESCAPE});
