@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ const RatioTarget kRatios[] = {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that scripts read plain lines.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         // With repetitions the median is the figure; a single run stands for itself.
         for (const Run& run : runs) {
