@@ -162,6 +162,14 @@ e2e_wait_pixel() { e2e_wait_until "${4:-10}" e2e_pixel_is "$1" "$2" "$3"; }
 E2E_SCALE=1
 E2E_ORIGIN_X=0
 E2E_ORIGIN_Y=0
+# Sets the three for a full-screen window of the given size (WIDTHxHEIGHT), as the platform lays the
+# frame out: the largest scale that fits, rounded to whole pixels, centred.
+e2e_layout_for() {
+  read -r E2E_SCALE E2E_ORIGIN_X E2E_ORIGIN_Y < <(awk -v W="${1%x*}" -v H="${1#*x}" 'BEGIN {
+    s = W / 800; if (H / 600 < s) s = H / 600
+    w = int(800 * s + 0.5); h = int(600 * s + 0.5)
+    print s, int((W - w) / 2), int((H - h) / 2) }')
+}
 # The platform maps a screen pixel to frame pixel floor((screen - origin) / scale): the first screen
 # pixel at or right of the frame pixel's left edge is one that maps back to it.
 e2e_screen_at() { awk -v f="$1" -v s="$E2E_SCALE" -v o="$2" 'BEGIN { p = f * s; c = int(p); if (c < p - 1e-9) c++; print o + c }'; }

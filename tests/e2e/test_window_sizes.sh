@@ -7,10 +7,7 @@ source "$E2E_LIB"
 for size in 640x480 1024x768 3840x2160; do
   e2e_start_xvfb "$size"
   width=${size%x*} height=${size#*x}
-  read -r E2E_SCALE E2E_ORIGIN_X E2E_ORIGIN_Y < <(awk -v W="$width" -v H="$height" 'BEGIN {
-    s = W / 800; if (H / 600 < s) s = H / 600
-    w = int(800 * s + 0.5); h = int(600 * s + 0.5)
-    print s, int((W - w) / 2), int((H - h) / 2) }')
+  e2e_layout_for "$size"
   e2e_start_korvane
   geometry=$(xwininfo -id "$(xdotool search --onlyvisible --name '^KORVANE$' | head -n1)" |
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
