@@ -199,11 +199,6 @@ void stopTune() {
     current.reset();
 }
 
-void reportOutputFailure() {
-    std::string text = SDL_GetError();  // copied: showing the box may set another error
-    reportFailure(text.c_str());
-}
-
 }  // namespace
 
 void warmUpSidPlayer() { warmUpStarted(); }
@@ -222,26 +217,35 @@ bool sidTuneSounding() {
 }
 
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
-    std::lock_guard<std::mutex> hold(control);
-    stopTune();
-    if (!image || size == 0) return;
-    // Only the tune's header is read here: an image that is no playable tune opens no output.
-    SidTune check(image, size);
-    if (!check.getStatus()) return;
-    if (!startAudioSubsystem()) {
-        reportOutputFailure();
-        return;
+    bool failed = false;
+    std::string failure;  // copied: showing the box may set another error
+    {
+        std::lock_guard<std::mutex> hold(control);
+        stopTune();
+        if (!image || size == 0) return;
+        // Only the tune's header is read here: an image that is no playable tune opens no output.
+        SidTune check(image, size);
+        if (!check.getStatus()) return;
+        if (!startAudioSubsystem()) {
+            failed = true;
+            failure = SDL_GetError();
+        } else {
+            auto start = std::make_shared<TuneStart>();
+            start->image.assign(image, image + size);
+            start->songSelector = songSelector;
+            device = openOutput(fillStream, start.get());  // stays paused until resumed
+            if (device == 0) {
+                failed = true;
+                failure = SDL_GetError();
+            } else {
+                current = start;
+                std::thread(setUp, std::move(start)).detach();
+            }
+        }
     }
-    auto start = std::make_shared<TuneStart>();
-    start->image.assign(image, image + size);
-    start->songSelector = songSelector;
-    device = openOutput(fillStream, start.get());  // stays paused until resumed
-    if (device == 0) {
-        reportOutputFailure();
-        return;
-    }
-    current = start;
-    std::thread(setUp, std::move(start)).detach();
+    // Reported outside the lock: a display lost while the box shows ends the program, which
+    // stops the players first.
+    if (failed) reportFailure(failure.c_str());
 }
 
 void resumeSidTune() {
