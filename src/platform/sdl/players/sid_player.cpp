@@ -119,6 +119,7 @@ void SidMixer::render(int16_t* out, int frames) {
         int c = static_cast<int>(i % OUTPUT_CHANNELS);
         double in = out[i];
         blockOut_[c] = in - blockIn_[c] + r * blockOut_[c];
+        if (std::abs(blockOut_[c]) < 1e-6) blockOut_[c] = 0.0;  // no denormals after a long silence
         blockIn_[c] = in;
         out[i] = static_cast<int16_t>(std::clamp(std::lround(blockOut_[c] * SID_OUTPUT_GAIN), -32768L, 32767L));
     }
