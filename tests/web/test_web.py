@@ -285,6 +285,10 @@ class WebEditionTest(unittest.TestCase):
         b.driver.find_element("id", "again").click()
         wait_for("the intro again", lambda: b.state()["frames"] >= 1 and b.state()["phase"] == 1)
         self.assertFrame(b, intro[1], 1)
+        b.hold_at(0)
+        b.key("keyDown", "Escape", "Escape", 27)
+        wait_for("the second run's reader", lambda: b.state()["phase"] == 2)
+        b.key("keyUp", "Escape", "Escape", 27)
 
     def test_letterbox_mouse_hits_plates(self):
         b = self.browser(1280, 720)

@@ -64,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
         // The desktop program ends here and its outputs close; the page stops what plays.
         playModule(nullptr, 0, 0);
         stopSidTune();
+        webCloseDisplay();
         phase = Phase::Ended;
         return 0;
     }

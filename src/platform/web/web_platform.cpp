@@ -127,16 +127,24 @@ void setCloseRequestExits(bool) {}  // a page cannot keep its tab from closing, 
 void setStartupMode(bool, bool) {}
 void setWindowScale(int) {}
 
+namespace {
+void listen(bool on) {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, on ? onKey : nullptr);
+    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, on ? onMouse : nullptr);
+    emscripten_set_mousedown_callback(window, nullptr, EM_FALSE, on ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, on ? onMouse : nullptr);
+    emscripten_set_wheel_callback(window, nullptr, EM_FALSE, on ? onWheel : nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_FALSE, on ? onBlur : nullptr);
+}
+}  // namespace
+
+void webCloseDisplay() { listen(false); }
+
 int openDisplay(const char*, int, int) {
     if (!korvaneOpenCanvas()) return 0;
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, onKey);
-    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, onKey);
-    emscripten_set_mousemove_callback(window, nullptr, EM_FALSE, onMouse);
-    emscripten_set_mousedown_callback(window, nullptr, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, onMouse);
-    emscripten_set_wheel_callback(window, nullptr, EM_FALSE, onWheel);
-    emscripten_set_blur_callback(window, nullptr, EM_FALSE, onBlur);
+    listen(true);
     input.takeIn();
     return 1;
 }

@@ -8,3 +8,6 @@ bool webTestMode();
 
 // Pauses asked for inside a frame step are left out (the animation frames pace the loop).
 void webSetInsideFrameStep(bool inside);
+
+// The program has ended: the page's events go to the next start, no longer to this one.
+void webCloseDisplay();
