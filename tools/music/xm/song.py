@@ -48,6 +48,20 @@ def parse_chord(sym):
     return root, q, CHORD_TONES[q], root if bass is None else bass
 
 
+SHARP_NAMES = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B']
+
+
+def transpose_chords(bars_text, semitones):
+    """The same chord symbols moved by `semitones` (spelt with sharps)."""
+    def move(sym):
+        root, q, tones, bass = parse_chord(sym)
+        out = SHARP_NAMES[(root + semitones) % 12] + q
+        if '/' in sym:
+            out += '/' + SHARP_NAMES[(bass + semitones) % 12]
+        return out
+    return [' '.join(move(c) for c in bar_text.split()) for bar_text in bars_text]
+
+
 def bar_cells(bar, bars):
     """(row, character) for every cell of bar patterns of 16 characters (spaces ignored),
     starting at bar `bar`."""
@@ -234,7 +248,7 @@ class Song:
                     self.fx(ch, row, 0x0, x * 16 + y)
 
     def melody(self, ch, bar, text, key, vol=44, echo=True, vib=None, glide=0x18,
-               echo_vol=0.4):
+               echo_vol=0.4, transpose=0):
         tokens = text.split()
         row = bar * ROWS_PER_BAR
         prev = None
@@ -255,7 +269,7 @@ class Song:
         for i, (r, dur, name, flags, v, arp) in enumerate(events):
             if name == '~':
                 continue
-            n = note_number(name)
+            n = note_number(name) + transpose
             if key.startswith('lead'):
                 self.lead_notes.append((r, n))
             if '^' in flags and prev is not None:

@@ -113,15 +113,19 @@ def build():
     s.melody(LD, bar, VERSE_MEL, 'lead', vol=38)
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead', vol=38)
     bar += 16
-    # chorus: stabs, driving bass, the saw lead with its octave
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS * 2)
-    s.drums(DR, bar, [D_CRASH] + [D_BEAT2] * 6 + [D_FILL] + [D_CRASH] + [D_BEAT2] * 6 +
-            [D_ROLL], KIT)
-    s.bass(BA, bar, [B_DRIVE] * 16, 'bass', vol=54, soft=36)
-    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=54, soft=38)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL_B, 'lead2', vol=54)
+    def chorus(bar, chords, beat, first, second):
+        # stabs, driving bass, the saw lead with its octave
+        s.section('chorus', bar)
+        s.chords(bar, chords)
+        s.drums(DR, bar, ([D_CRASH] + [beat] * 6 + [D_FILL] + [D_CRASH] + [beat] * 6 +
+                          [D_ROLL]), KIT)
+        s.bass(BA, bar, [B_DRIVE] * 16, 'bass', vol=54, soft=36)
+        s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=54, soft=38)
+        s.melody(LD, bar, first, 'lead2', vol=54)
+        s.melody(LD, bar + 8, second, 'lead2', vol=54)
+
+    # chorus
+    chorus(bar, CHORUS * 2, D_BEAT2, CHORUS_MEL, CHORUS_MEL_B)
     bar += 16
     # break: minor, pads and sliding bass, the lead asks low and its echo answers
     s.section('break', bar)
@@ -140,15 +144,8 @@ def build():
     s.arp(CH, bar, ['X...x...X...x...'] * 8, 'arp', octave=5, vol=30, soft=24)
     s.melody(LD, bar, VERSE_MEL2, 'lead', vol=40)
     bar += 8
-    # last chorus: double-time drums
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS + CHORUS_END)
-    s.drums(DR, bar, [D_CRASH] + [D_DOUBLE] * 6 + [D_FILL] + [D_CRASH] + [D_DOUBLE] * 6 +
-            [D_ROLL], KIT)
-    s.bass(BA, bar, [B_DRIVE] * 16, 'bass', vol=54, soft=36)
-    s.chord_hits(CH, bar, ['X..X..X...X..x..'] * 16, stabs, octave=4, vol=54, soft=38)
-    s.melody(LD, bar, CHORUS_MEL_B, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=54)
+    # last chorus: double-time drums, the ending that leads back to the intro
+    chorus(bar, CHORUS + CHORUS_END, D_DOUBLE, CHORUS_MEL_B, CHORUS_MEL_END)
     bar += 16
     # tag: F and G over the pads, back to the intro's C
     s.section('tag', bar)

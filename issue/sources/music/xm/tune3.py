@@ -119,15 +119,19 @@ def build():
     s.melody(LD, bar, THEME_MEL, 'lead', vol=40)
     s.melody(LD, bar + 8, THEME_MEL2, 'lead', vol=40)
     bar += 16
-    # chorus B: fuller beat, pads under the tune
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS * 2)
-    s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
-            SOFT_KIT)
-    s.bass(BA, bar, [B_MOVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=64, soft=56, hold=True)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL2, 'lead2', vol=54)
+    def chorus(bar, first, second):
+        # fuller beat, pads under the tune, the lead doubled an octave up
+        s.section('chorus', bar)
+        s.chords(bar, CHORUS * 2)
+        s.drums(DR, bar, ([D_CR] + [D_AIR3] * 6 + [D_FILL]) * 2, SOFT_KIT)
+        s.bass(BA, bar, [B_MOVE] * 16, 'bass')
+        s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=64, soft=56,
+                     hold=True)
+        s.melody(LD, bar, first, 'lead2', vol=54)
+        s.melody(LD, bar + 8, second, 'lead2', vol=54)
+
+    # chorus B
+    chorus(bar, CHORUS_MEL, CHORUS_MEL2)
     bar += 16
     # break: half time on kick and toms, a moving bass, the bell sings and the flute answers
     s.section('break', bar)
@@ -148,16 +152,9 @@ def build():
     s.melody(LD, bar, THEME_MEL2, 'lead', vol=40)
     s.melody(LD, bar + 8, THEME_MEL, 'lead', vol=40)
     bar += 16
-    # chorus B'
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS * 2)
-    s.drums(DR, bar, [D_CR] + [D_AIR3] * 6 + [D_FILL] + [D_CR] + [D_AIR3] * 6 + [D_FILL],
-            SOFT_KIT)
-    s.bass(BA, bar, [B_MOVE] * 16, 'bass')
-    s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=64, soft=56, hold=True)
-    s.melody(LD, bar, CHORUS_MEL2, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL, 'lead2', vol=54)
-    bar += 8 + 8
+    # chorus B', its halves the other way round
+    chorus(bar, CHORUS_MEL2, CHORUS_MEL)
+    bar += 16
     # coda: slows into the intro's pads
     s.section('coda', bar)
     s.chords(bar, CODA)

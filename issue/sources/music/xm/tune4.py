@@ -1,17 +1,18 @@
 """Tune 4, "Last Disk Out" by Vektor: the driving upbeat finale, A major, 140 BPM.
 
-Form (bars): intro 8 | verse A 16 | chorus B 16 | break 8 | verse A' 16 | chorus B' 16 |
-outro 8 -> intro. Channels: 1 drums, 2 bass, 3 chip arpeggios / chord stabs, 4 lead.
+Form (bars): intro 8 | verse A 16 | chorus B 16 | break 8 (half time) | verse A' 16 |
+chorus B' 16 (a step up, in B) | outro 8 (back in A) -> intro. Channels: 1 drums, 2 bass,
+3 chip arpeggios / chord stabs (left), 4 lead (right).
 """
 
 import synth
-from song import Song
+from song import Song, transpose_chords
 from synth import KIT
 
 TITLE = 'Last Disk Out'
 BPM = 140
 
-KEY = (9, 'major', ())
+KEY = (9, 'major', (3, 10))   # D# and A# from the last chorus, a step up in B major
 
 DR, BA, CH, LD = 0, 1, 2, 3
 
@@ -80,17 +81,17 @@ def build():
                                  'click': 0.4},
                    snare_args={'tone': 185.0, 'noise_decay': 0.12, 'hp': 1500.0,
                                'noise_gain': 1.0},
-                   hat_args={'decay': 0.018, 'hp': 7500.0}, level=1.05)
+                   hat_args={'decay': 0.016, 'hp': 7500.0}, level=1.05)
     s.add('bass', synth.bass_synth('bass drive', harmonics=48, rolloff=0.2, sub=0.5,
                                    bright=1.0))
     s.add('arp', synth.pwm_lead('chip arp', cycles=96, lo=0.2, hi=0.5, pan=64,
                                 env=synth.env_lead(attack=1, hold=40, release=6)))
     s.add('lead', synth.pwm_lead('lead square', cycles=256, lo=0.34, hi=0.5, bounces=2,
                                  pan=192))
-    s.add('lead2', synth.naive_saw('lead saw octave', octave=0.3, pan=192))
-    s.add('stab', synth.et_chord('stab major', '', naive=True, env=synth.env_pluck(30),
+    s.add('lead2', synth.naive_saw('lead saw octave', octave=0.2, pan=192))
+    s.add('stab', synth.et_chord('stab major', '', harmonics=40, env=synth.env_pluck(30),
                                  pan=64))
-    s.add('stabm', synth.et_chord('stab minor', 'm', naive=True, env=synth.env_pluck(30),
+    s.add('stabm', synth.et_chord('stab minor', 'm', harmonics=40, env=synth.env_pluck(30),
                                   pan=64))
     stabs = {'': 'stab', 'm': 'stabm'}
 
@@ -114,15 +115,18 @@ def build():
     s.melody(LD, bar, VERSE_MEL, 'lead', vol=38)
     s.melody(LD, bar + 8, VERSE_MEL2, 'lead', vol=38)
     bar += 16
-    # chorus B
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS + CHORUS_END)
-    s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
-            KIT)
-    s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=56, soft=42)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=54)
+    def chorus(bar, step=0):
+        # stabs, pumping bass, the saw lead with its octave; `step` moves it up
+        s.section('chorus', bar)
+        s.chords(bar, transpose_chords(CHORUS + CHORUS_END, step))
+        s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 +
+                [D_ROLL], KIT)
+        s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
+        s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=62, soft=48)
+        s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=52, transpose=step)
+        s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=52, transpose=step)
+
+    chorus(bar)
     bar += 16
     # break: half time, held chip chords and a gliding lead
     s.section('break', bar)
@@ -143,15 +147,8 @@ def build():
     s.melody(LD, bar, VERSE_MEL2, 'lead', vol=38)
     s.melody(LD, bar + 8, VERSE_MEL, 'lead', vol=38)
     bar += 16
-    # chorus B'
-    s.section('chorus', bar)
-    s.chords(bar, CHORUS + CHORUS_END)
-    s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 + [D_ROLL],
-            KIT)
-    s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
-    s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=56, soft=42)
-    s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=54)
-    s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=54)
+    # chorus B', a whole step up: the finale lifts into B major
+    chorus(bar, step=2)
     bar += 16
     # outro: build-up back into the intro
     s.section('outro', bar)
