@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-constexpr int16_t ESCAPE_PRESSED = static_cast<int16_t>(0x8001);
 constexpr int HANDOVER_PAUSE_MS = 50;
 constexpr int READER_FRAME_SLEEP_MS = 1;
 constexpr int WHEEL_SETUP_PAUSE_MS = 5;

@@ -47,6 +47,9 @@ int wheelPosition();
 // The 16-bit asynchronous key state: bit 15 down now, bit 0 pressed since the previous query of this
 // key (cleared by every query).
 int16_t keyState(int virtualKey);
+// keyState of a key that is down and was pressed since the last query: the one value that counts as
+// a new press of Escape.
+constexpr int16_t ESCAPE_PRESSED = static_cast<int16_t>(0x8001);
 
 double clockSeconds();  // monotonic, arbitrary origin
 
