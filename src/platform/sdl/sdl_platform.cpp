@@ -193,8 +193,6 @@ void handleLostXDisplay() {
 
 }  // namespace
 
-SDL_Window* sdlProgramWindow() { return display.window; }
-
 void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
 
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
@@ -240,6 +238,7 @@ int openDisplay(const char* title, int width, int height) {
         display.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
     }
     if (!display.window) return 0;
+    setSdlProgramWindow(display.window);
     if (!openPresenter(display.window)) return 0;
     SDL_StopTextInput();
     return 1;
