@@ -130,9 +130,10 @@ namespace {
 
 // The first chip built in a process computes the emulation's tables: about half a second of work,
 // longer than the program takes to its first frame. The warm-up builds one on a thread of its own;
-// every start sets up its tune once the tables are ready.
-std::mutex warmUpLock;
-std::shared_future<void> tablesBuilt;
+// every start sets up its tune once the tables are ready. Set-up threads may still be waiting on
+// them when the process ends, so the two are never destroyed.
+std::mutex& warmUpLock = *new std::mutex;
+std::shared_future<void>& tablesBuilt = *new std::shared_future<void>;
 
 std::shared_future<void> warmUpStarted() {
     std::lock_guard<std::mutex> hold(warmUpLock);
