@@ -79,9 +79,10 @@ mv "$tmp/tune1.xm" "$issue/assets/tune3.xm"
 # --- 2. its own build and the issue-independent tests -----------------------------------------
 build="$tmp/build"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=none -DKORVANE_ISSUE_DIR="$issue" >/dev/null
-cmake --build "$build" -j "$jobs" --target korvane-unit-tests korvane-shot korvane-tables-json >"$tmp/build.log" 2>&1 ||
+# at a low priority: the other tests, some of them timed, run beside it
+nice -n 15 cmake --build "$build" -j "$jobs" --target korvane-unit-tests korvane-shot korvane-tables-json >"$tmp/build.log" 2>&1 ||
   { tail -30 "$tmp/build.log"; fail "issue $next does not build"; }
-"$build/korvane-unit-tests" --gtest_brief=1 >"$tmp/unit.log" 2>&1 || { tail -40 "$tmp/unit.log"; fail "unit tests fail on issue $next"; }
+nice -n 15 "$build/korvane-unit-tests" --gtest_brief=1 >"$tmp/unit.log" 2>&1 || { tail -40 "$tmp/unit.log"; fail "unit tests fail on issue $next"; }
 KORVANE_TABLES="$build/tables.json" $python "$src/tools/stats/check_issue_texts.py" "$issue" ||
   fail "the text rules fail on issue $next"
 $python "$src/tests/tools/check_no_issue_facts.py" "$issue" || fail "files outside the issue folder name issue $next's facts"
@@ -112,7 +113,7 @@ sed -i "1s/^Drill Tune $next /$long_title /" "$issue/tunes.txt"
 printf 'text after the end\n' >>"$issue/pages/07.txt"
 end7=$(grep -n '^<END>$' "$issue/pages/07.txt" | cut -d: -f1)
 last7=$(wc -l <"$issue/pages/07.txt")
-if cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/broken.log" 2>&1; then
+if nice -n 15 cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/broken.log" 2>&1; then
   fail "the broken issue built"
 fi
 for message in "$issue/issue.txt:2:8: error: the month is a number from 1 (January) to 12 (December)" \
