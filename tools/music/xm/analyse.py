@@ -224,10 +224,10 @@ def bar_features(x, times, rows_per_bar=ROWS_PER_BAR, bands=24):
     for b in range(0, len(times) - 1, rows_per_bar):
         a = int(times[b] * RATE)
         e = int(times[min(b + rows_per_bar, len(times) - 1)] * RATE)
-        spec = np.zeros(n // 2 + 1)
+        spectrum = np.zeros(n // 2 + 1)
         for s in range(a, max(a + 1, min(e, len(mono)) - n), n // 2):
-            spec += np.abs(np.fft.rfft(mono[s:s + n] * win, n)) ** 2
-        feats.append([math.log10(spec[m].sum() + 1e-9) for m in idx])
+            spectrum += np.abs(np.fft.rfft(mono[s:s + n] * win, n)) ** 2
+        feats.append([math.log10(spectrum[m].sum() + 1e-9) for m in idx])
     return np.array(feats)
 
 
@@ -265,18 +265,18 @@ def partial_cents(seg, f_expect, window_cents=45.0):
     """Frequency of the strongest peak within `window_cents` of f_expect, in cents off it."""
     seg = seg * np.hanning(len(seg))
     n = 1 << 19
-    spec = np.abs(np.fft.rfft(seg, n))
+    spectrum = np.abs(np.fft.rfft(seg, n))
     f = np.fft.rfftfreq(n, 1.0 / RATE)
     lo, hi = f_expect * 2 ** (-window_cents / 1200), f_expect * 2 ** (window_cents / 1200)
     band = np.nonzero((f >= lo) & (f <= hi))[0]
-    i = band[np.argmax(spec[band])]
-    if spec[i] <= 1e-9:
+    i = band[np.argmax(spectrum[band])]
+    if spectrum[i] <= 1e-9:
         return float('nan'), 0.0
-    a, b, c = np.log(spec[i - 1:i + 2] + 1e-12)
+    a, b, c = np.log(spectrum[i - 1:i + 2] + 1e-12)
     den = a - 2 * b + c
     off = 0.5 * (a - c) / den if den < 0 else 0.0
     fp = (i + max(-1.0, min(1.0, off))) * RATE / n
-    strength = spec[i] / (spec.max() + 1e-12)
+    strength = spectrum[i] / (spectrum.max() + 1e-12)
     return 1200 * math.log2(fp / f_expect), strength
 
 
@@ -287,8 +287,8 @@ def period_cents(seg, f_expect, window_cents=45.0):
     period = RATE / f_expect
     k = max(1, int(round(1000 / period)))
     n = 1 << (2 * len(seg) - 1).bit_length()
-    spec = np.fft.rfft(seg, n)
-    ac = np.fft.irfft(spec * np.conj(spec), n)[:len(seg)]
+    spectrum = np.fft.rfft(seg, n)
+    ac = np.fft.irfft(spectrum * np.conj(spectrum), n)[:len(seg)]
     lo = int(k * period * 2 ** (-window_cents / 1200))
     hi = int(math.ceil(k * period * 2 ** (window_cents / 1200)))
     i = lo + int(np.argmax(ac[lo:hi + 1]))

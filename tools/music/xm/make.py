@@ -52,9 +52,9 @@ def load_tunes(issue):
     tunes = []
     for i in range(1, TUNE_COUNT + 1):
         path = os.path.join(issue, 'sources', 'music', 'xm', f'tune{i}.py')
-        spec = importlib.util.spec_from_file_location(f'tune{i}', path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        loader_spec = importlib.util.spec_from_file_location(f'tune{i}', path)
+        module = importlib.util.module_from_spec(loader_spec)
+        loader_spec.loader.exec_module(module)
         tunes.append(module)
     return tunes
 

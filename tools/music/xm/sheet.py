@@ -27,11 +27,11 @@ def _spectrogram(ax, x):
     frames = (len(mono) - n) // hop
     win = np.hanning(n)
     idx = np.arange(n)[None, :] + hop * np.arange(frames)[:, None]
-    spec = np.abs(np.fft.rfft(mono[idx] * win, axis=1)) ** 2
+    spectrum = np.abs(np.fft.rfft(mono[idx] * win, axis=1)) ** 2
     f = np.fft.rfftfreq(n, 1.0 / analyse.RATE)
     # log-spaced rows, 40 Hz .. 20 kHz
     centres = np.geomspace(40, 20000, 160)
-    img = 10 * np.log10(spec[:, np.searchsorted(f, centres)].T + 1e-10)
+    img = 10 * np.log10(spectrum[:, np.searchsorted(f, centres)].T + 1e-10)
     vmax = img.max()
     ax.imshow(img, aspect='auto', origin='lower', cmap='magma', vmin=vmax - 80, vmax=vmax,
               extent=[0, len(mono) / analyse.RATE, 0, 160])
