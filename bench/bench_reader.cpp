@@ -35,14 +35,14 @@ void fillBenchPage() {
         PageStore[l][BENCH_PAGE] = line;
         LineColourTable[l][BENCH_PAGE] = 1 + (l / 10) % 8;
     }
-    PageStore[BENCH_PAGE_LINES][BENCH_PAGE] = "<END>";
+    PageStore[BENCH_PAGE_LINES][BENCH_PAGE] = END_TAG;
 }
 
 std::string benchTickerText() {
-    const char* const codes[] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};
     std::string text(TICKER_LEAD_SPACES, ' ');
-    for (int i = 0; text.size() < 1428; ++i) text += std::string(codes[i % 8]) + "Greetings to every crew ";
-    return text + "{W}Scroll text restarts!";
+    for (int i = 0; text.size() < 1428; ++i)
+        text += std::string("{") + TICKER_CODE_LETTERS[i % 8] + "}Greetings to every crew ";
+    return text + TICKER_ENDING;
 }
 
 void setUpReader() {
