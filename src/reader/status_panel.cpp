@@ -13,6 +13,13 @@ namespace {
 // The heading strip above the box and the box itself (its bottom row cuts the time line).
 constexpr int HEADING_X = 282, HEADING_Y = 40, HEADING_RIGHT = 502, HEADING_BOTTOM = 55;
 constexpr int BOX_X = 266, BOX_RIGHT = 511, BOX_TOP = 61, BOX_BOTTOM = 150;
+// The box's lines, top to bottom.
+constexpr int ROW_VIEWING = 61, ROW_PAGE_TITLE = 74, ROW_MODULE = 87, ROW_TUNE_TITLE = 101;
+constexpr int ROW_COMPOSED_BY = 114, ROW_COMPOSER = 127, ROW_TIME = 141;
+
+// The issue compiler holds the heading and the credits to what these strips show whole.
+static_assert((HEADING_RIGHT - HEADING_X + 1) / GLYPH_WIDTH == ISSUE_HEADING_MAX_LENGTH);
+static_assert((BOX_RIGHT - BOX_X + 1) / GLYPH_WIDTH == CREDIT_MAX_LENGTH);
 
 void boxText(int y, std::string_view text, int variant) {
     drawGlyphText(BOX_X, y, text, BOX_X, BOX_RIGHT, BOX_TOP, BOX_BOTTOM, variant);
@@ -23,18 +30,18 @@ void boxText(int y, std::string_view text, int variant) {
 void drawStatusPanel() {
     drawGlyphText(HEADING_X, HEADING_Y, IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
                   VARIANT_PANEL_HEADING);
-    boxText(61, "VIEWING:", VARIANT_PANEL_HEADING);
-    if (currentPage >= 0 && currentPage <= PAGE_COUNT) boxText(74, PageTitles[currentPage], VARIANT_PANEL_VALUE);
-    boxText(87, "MODULE PLAYING:", VARIANT_PANEL_HEADING);
+    boxText(ROW_VIEWING, "VIEWING:", VARIANT_PANEL_HEADING);
+    if (currentPage >= 0 && currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[currentPage], VARIANT_PANEL_VALUE);
+    boxText(ROW_MODULE, "MODULE PLAYING:", VARIANT_PANEL_HEADING);
     if (soundOff == 1) {
-        boxText(101, "Sound is switched off.", VARIANT_PANEL_VALUE);
+        boxText(ROW_TUNE_TITLE, "Sound is switched off.", VARIANT_PANEL_VALUE);
     } else if (currentTune >= 0 && currentTune <= TUNE_COUNT) {
-        boxText(101, TuneTable[currentTune].title, VARIANT_PANEL_VALUE);
-        boxText(114, "COMPOSED BY:", VARIANT_PANEL_HEADING);
-        boxText(127, TuneTable[currentTune].composer, VARIANT_PANEL_VALUE);
+        boxText(ROW_TUNE_TITLE, TuneTable[currentTune].title, VARIANT_PANEL_VALUE);
+        boxText(ROW_COMPOSED_BY, "COMPOSED BY:", VARIANT_PANEL_HEADING);
+        boxText(ROW_COMPOSER, TuneTable[currentTune].composer, VARIANT_PANEL_VALUE);
     }
     const TimeOfDay now = localTimeOfDay();
     char line[64];
     std::snprintf(line, sizeof line, "SYSTEM TIME: %02d:%02d:%02d", now.hours, now.minutes, now.seconds);
-    boxText(141, line, VARIANT_PANEL_HEADING);
+    boxText(ROW_TIME, line, VARIANT_PANEL_HEADING);
 }
