@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Without a window manager the window fills the screen at any size (it is made at the desktop's
-# size, since nobody else would resize it): the picture is whole, scaled and centred, the bars are
-# black, and the exit tab is hit at its scaled place.
+# With a window manager and without one the window fills the screen at any size (it is made at the
+# desktop's size, since without a window manager nobody else would resize it): the picture is
+# whole, scaled and centred, the bars are black, and the exit tab is hit at its scaled place.
 source "$E2E_LIB"
 
-for size in 640x480 1024x768 3840x2160; do
-  e2e_start_xvfb "$size"
+for screen in 640x480 1024x768 1920x1080 3840x2160 "640x480 openbox" "1024x768 openbox" "1920x1080 openbox" \
+  "3840x2160 openbox"; do
+  read -r size wm <<<"$screen"
+  e2e_start_xvfb "$size" "$wm"
   width=${size%x*} height=${size#*x}
   e2e_layout_for "$size"
   e2e_start_korvane
   geometry=$(xwininfo -id "$(xdotool search --onlyvisible --name '^KORVANE$' | head -n1)" |
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
-  [[ "$geometry" == "$size+0+0" ]] || e2e_fail "at $size the window is $geometry"
+  [[ "$geometry" == "$size+0+0" ]] || e2e_fail "at $screen the window is $geometry"
   e2e_move 795 595
   e2e_press Escape
   e2e_wait_for_reader
@@ -29,7 +31,7 @@ for size in 640x480 1024x768 3840x2160; do
   e2e_click $(e2e_button 12)
   e2e_wait_exit 5 || e2e_fail "at $size the exit tab at its scaled place did not end the program"
   e2e_expect_status 0
-  e2e_log "$size: window $geometry, frame at ${E2E_ORIGIN_X},${E2E_ORIGIN_Y} scaled $E2E_SCALE"
+  e2e_log "$screen: window $geometry, frame at ${E2E_ORIGIN_X},${E2E_ORIGIN_Y} scaled $E2E_SCALE"
   kill -KILL "${E2E_PIDS[@]}" 2>/dev/null
   E2E_PIDS=()
 done

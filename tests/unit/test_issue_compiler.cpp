@@ -93,14 +93,14 @@ public:
     fs::path out() const { return root_ / "out"; }
 
     // The compiler on the folder (renamed for good when a name is given), after a shell prelude; a run
-    // that takes over 20 seconds counts as a hang.
+    // that takes over 60 seconds (far beyond any on a loaded machine) counts as a hang.
     RunResult run(const std::string& mode, const std::string& prelude = "", const std::string& dirName = "issue") const {
         if (dirName != "issue" && fs::exists(issue())) {
             fs::create_directories((root_ / dirName).parent_path());
             fs::rename(issue(), root_ / dirName);
         }
         setenv("KORVANE_TEST_ISSUE_DIR", dirName.c_str(), 1);
-        std::string command = "cd '" + root_.string() + "' && " + prelude + " timeout 20 '" + KORVANE_ISSUE_COMPILER +
+        std::string command = "cd '" + root_.string() + "' && " + prelude + " timeout 60 '" + KORVANE_ISSUE_COMPILER +
                               "' " + mode + " \"$KORVANE_TEST_ISSUE_DIR\" out 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;

@@ -215,7 +215,7 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, const Asse
     }
     const unsigned kSong = 3;
     tune.selectSong(kSong);
-    if (checks.renderSidTune) trialRenderSid(file, tune, diag);
+    if (checks.render("intro.sid")) trialRenderSid(file, tune, diag);
 }
 
 // The module's layout, walked the way a loader reads it: patterns, then instruments with their
@@ -305,7 +305,7 @@ bool checkModuleLayout(const std::vector<uint8_t>& b, const std::function<void(s
     return true;
 }
 
-void checkModule(const std::string& file, const std::vector<uint8_t>& b, Diagnostics& diag) {
+void checkModule(const std::string& file, const std::vector<uint8_t>& b, bool render, Diagnostics& diag) {
     if (b.size() < 80) {
         diag.error(file, "is " + std::to_string(b.size()) + " bytes: too short for an XM header");
         return;
@@ -329,6 +329,11 @@ void checkModule(const std::string& file, const std::vector<uint8_t>& b, Diagnos
     int loaded = xmp_load_module_from_memory(ctx, b.data(), static_cast<long>(b.size()));
     if (loaded != 0) {
         diag.error(file, "libxmp cannot load it (error " + std::to_string(loaded) + ")");
+        xmp_free_context(ctx);
+        return;
+    }
+    if (!render) {
+        xmp_release_module(ctx);
         xmp_free_context(ctx);
         return;
     }
@@ -373,7 +378,7 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
         else if (name == "intro.sid")
             checkSid(file, bytes, checks, diag);
         else if (name.size() > 3 && name.compare(name.size() - 3, 3, ".xm") == 0)
-            checkModule(file, bytes, diag);
+            checkModule(file, bytes, checks.render(name), diag);
     }
     if (diag.errorCount() > 0) return false;
 

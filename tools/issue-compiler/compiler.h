@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,10 +88,11 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
 // Texts: the issue file, pages, ticker, intro texts, tune credits. Writes <out>/issue_texts.cpp when all is well.
 bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
 
-// How the assets are tried. The build plays every tune; an in-process fuzz run may leave out the
-// SID tune's trial render (a whole emulated chip) for most inputs.
+// Which tunes get a trial render (the file name under assets/). The build plays every tune; an
+// in-process fuzz run plays only the tune it changed, and the SID tune (a whole emulated chip)
+// only now and then.
 struct AssetChecks {
-    bool renderSidTune = true;
+    std::function<bool(const std::string& asset)> render = [](const std::string&) { return true; };
 };
 // Assets: sizes, headers and a trial render of every tune. Writes <out>/issue_assets.S and
 // <out>/issue_assets.cpp when all is well.

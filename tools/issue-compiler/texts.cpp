@@ -235,6 +235,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
             diag.warning(file, lineNo, kShownPageLine + 1, "line is " + std::to_string(length) +
                                                                " characters long; the screen shows the first " +
                                                                std::to_string(kShownPageLine));
+        if (text.find('<') == std::string::npos) continue;  // no tag, nor anything like one
         std::string bare = upper(trim(text));
         if (!isMarkupTag(text) && isMarkupTag(bare))
             diag.warning(file, lineNo, 1, "'" + text + "' looks like a tag but is shown as text (a tag stands alone on its line, in capitals)");
