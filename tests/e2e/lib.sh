@@ -195,6 +195,17 @@ e2e_press() {
 # Three more frames, or the program ended (the press that ends it presents no more frames).
 e2e_frames_or_ended() { e2e_frames_reached || e2e_ended; }
 e2e_key() { xdotool key --delay 20 "$@"; }
+# Runs the command (xdotool input) while the program is stopped, then lets it go on: the input waits
+# complete in the program's queue when it continues, so what it sees in which frame does not hang
+# on how soon a busy machine runs the command. E2E_STOPPED_AT is the frame count while it stood.
+e2e_stopped() {
+  kill -STOP "$KORVANE_PID"
+  e2e_wait_until 10 sh -c "awk '{exit \$3 != \"T\"}' /proc/$KORVANE_PID/stat" || e2e_fail "SIGSTOP did not stop the program"
+  E2E_STOPPED_AT=$(e2e_frames)
+  "$@"
+  xdotool getmouselocation >/dev/null  # a round trip: the X server has passed the input on
+  kill -CONT "$KORVANE_PID"
+}
 # Pointer moves and clicks take frame coordinates.
 # The centre "x y" (frame pixels) of a ButtonTable row, read from the engine's tables as the build
 # writes them (KORVANE_TABLES): e2e_click $(e2e_button 11).

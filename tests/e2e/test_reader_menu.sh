@@ -47,11 +47,10 @@ run_menu_checks() {
   reader_expect_region after-mute muted "Sound is switched off." $STATUS_MUSIC 0 after-page11
 
   # The click is seen by the next frame, which is still presented; the loop ends at the top of the
-  # one after it.
-  local before_exit
-  before_exit=$(e2e_frames)
-  reader_click $EXIT
-  e2e_wait_exit 5 || e2e_fail "the exit tab did not end the program"
+  # one after it. The frames are counted from when the click waits in the program's input.
+  e2e_stopped reader_click $EXIT
+  local before_exit=$E2E_STOPPED_AT
+  e2e_wait_exit 10 || e2e_fail "the exit tab did not end the program"
   e2e_expect_status 0
   local after_exit
   after_exit=$(e2e_frames)
