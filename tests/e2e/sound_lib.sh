@@ -19,19 +19,35 @@ sound_wait_for() { e2e_wait_until "${2:-10}" sound_at_least "$1"; }
 # Waits until a new output has opened: the file starts again below the length it had.
 sound_wait_restart() { e2e_wait_until "${2:-5}" sound_shorter_than "$1"; }
 
-# True when nothing has been written for 0.3 s: no output is open (an open one, playing or paused,
-# writes in real time).
-sound_still() {
-  local before
-  before=$(stat -c %s "$E2E_SOUND_FILE")
-  sleep 0.3
-  [[ "$(stat -c %s "$E2E_SOUND_FILE")" == "$before" ]]
+# True while process PID holds FILE open.
+sound_holds() {
+  local target fd
+  target=$(readlink -f "$2")
+  for fd in /proc/"$1"/fd/*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" == "$target" ]] && return 0
+  done
+  return 1
 }
+# True while the program holds the given file (the sound file unless named) open: SDL's disk
+# driver opens it with the output and closes it with the output, whatever a busy machine does to
+# the pace of its writes.
+sound_output_open() { sound_holds "$KORVANE_PID" "${1:-$E2E_SOUND_FILE}"; }
+# True when no output is open.
+sound_still() { e2e_running && ! sound_output_open "$@"; }
 
-# A click held for two frames, so a loaded machine cannot let it fall between two polls; well
-# below the 15 frames after which a held sound switch would toggle again.
+# A click: the pointer, the button's press and its release given to the stopped program at once. It
+# takes in one change of the button a frame, so the press lasts exactly one frame however late the
+# machine runs: it cannot fall between two polls, nor be held into the frames after which a held
+# sound switch would toggle again. After a click the reader ignores the sound switch and the tune
+# tabs for CLICK_COOLDOWN_FRAMES: the next click waits until they have passed.
+SOUND_COOLDOWN=$(sed -n 's/.*CLICK_COOLDOWN_FRAMES *= *\([0-9]*\);.*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../src/reader/menu.h")
+[[ -n "$SOUND_COOLDOWN" ]] || e2e_fail "no CLICK_COOLDOWN_FRAMES in src/reader/menu.h"
+SOUND_LAST_CLICK=""
 sound_click() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  e2e_wait_frames 2
-  xdotool mouseup 1
+  if [[ -n "$SOUND_LAST_CLICK" ]]; then
+    E2E_FRAME_TARGET=$(( SOUND_LAST_CLICK + SOUND_COOLDOWN + 5 ))
+    e2e_wait_until 30 e2e_frames_reached || e2e_fail "the reader stopped presenting"
+  fi
+  e2e_stopped xdotool mousemove "$1" "$2" mousedown 1 mouseup 1
+  SOUND_LAST_CLICK=$E2E_STOPPED_AT
 }

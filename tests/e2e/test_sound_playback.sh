@@ -10,10 +10,12 @@ AUDIBLE=0.01  # RMS of full scale; both players' music lies far above it, silenc
 e2e_start_xvfb 800x600
 e2e_start_korvane SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_SOUND_FILE"
 
-# The intro: the SID tune plays.
+# The intro: the SID tune plays. Its output runs silent until the tune's emulation is set up
+# (seconds later on a busy machine).
 sound_wait_for 3 || e2e_fail "the intro writes no sound (only $(sound_seconds) s)"
-rms=$(sound_recent_rms 2)
-e2e_below "$AUDIBLE" "$rms" || e2e_fail "the intro is silent (RMS $rms)"
+intro_sounds() { e2e_below "$AUDIBLE" "$(sound_recent_rms 1)"; }
+e2e_wait_until 30 intro_sounds || e2e_fail "the intro is silent (RMS $(sound_recent_rms 1) after $(sound_seconds) s)"
+rms=$(sound_recent_rms 1)
 e2e_log "intro: RMS $rms"
 
 # The hand-over: the SID output closes and tune 1 opens its own.

@@ -44,12 +44,8 @@ record_more 2 "the hand-over"
 
 mark stop sound-off
 sound_click 740 68
-recording_still() {
-  local before
-  before=$(recorded)
-  sleep 0.3
-  (( $(recorded) == before ))
-}
+# The output closed and the recorder has taken in all it wrote (it waits for the next output).
+recording_still() { sound_still "$fifo" && ! sound_holds "$recorder" "$fifo"; }
 e2e_wait_until 10 recording_still || e2e_fail "the sound switch did not stop the music"
 mark start sound-on
 sound_click 740 68
@@ -66,7 +62,9 @@ xdotool keydown Escape  # held until the program has ended
 e2e_wait_exit 10 || e2e_fail "Escape did not end the reader"
 xdotool keyup Escape
 e2e_expect_status 0
-sleep 0.3  # the recorder takes in what is left in the FIFO
+# The recorder has read to the end of the last output and waits for another.
+recorder_done() { ! sound_holds "$recorder" "$fifo"; }
+e2e_wait_until 10 recorder_done || e2e_fail "the recorder did not take in the end of the sound"
 kill "$recorder" 2>/dev/null
 
 e2e_log "recorded $(recorded) frames"
