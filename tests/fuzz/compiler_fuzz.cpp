@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/file_bytes.h"
 #include "compiler.h"
 
 namespace fs = std::filesystem;
@@ -56,16 +57,6 @@ void onHang(int) {
     (void)n;
     printFailureNote();
     _exit(1);
-}
-
-std::vector<uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // One file of the issue folder with its corpus.

@@ -17,21 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "../common/file_bytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kFixtures = std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures";
-
-std::vector<uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 void writeText(const fs::path& p, const std::string& text) { writeBytes(p, std::vector<uint8_t>(text.begin(), text.end())); }
 
