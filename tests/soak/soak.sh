@@ -26,14 +26,17 @@ sample() {
   echo "$rss $hwm $threads $fds"
 }
 
-# One random action, as fast as a restless hand; clicks keep clear of the exit tab.
+# Clear of the exit tab (the button held over it ends the program), with a margin.
+clear_of_exit() { (( $1 > 110 || $2 > 120 )); }
+
+# One random action, as fast as a restless hand; the button is never down over the exit tab.
 act() {
-  local x=$((RANDOM % 800)) y=$((RANDOM % 600))
+  local x=$((RANDOM % 800)) y=$((RANDOM % 600)) x2=$((RANDOM % 800)) y2=$((RANDOM % 600))
   case $((RANDOM % 10)) in
     0 | 1 | 2) xdotool mousemove $x $y ;;
-    3) (( (x - 38) ** 2 + (y - 67) ** 2 > 40 ** 2 )) && xdotool mousemove $x $y click 1 ;;
-    4) (( (x - 38) ** 2 + (y - 67) ** 2 > 40 ** 2 )) && xdotool mousemove $x $y mousedown 1 \
-         mousemove $(( (x + RANDOM % 200) % 800 )) $(( (y + RANDOM % 200) % 600 )) mouseup 1 ;;
+    3) clear_of_exit $x $y && xdotool mousemove $x $y click 1 ;;
+    # A straight drag from one half of the screen to the other, below the exit tab's rows.
+    4) (( y > 120 && y2 > 120 )) && xdotool mousemove $x $y mousedown 1 mousemove $x2 $y2 mouseup 1 ;;
     5) xdotool click --repeat $((1 + RANDOM % 20)) --delay 5 $((4 + RANDOM % 2)) ;;
     6 | 7) xdotool key --delay 20 "$(shuf -n1 -e Up Down Left Right Prior Next Home End Tab shift+Tab 1 2 3 4)" ;;
     8) xdotool keydown Down; sleep 0.$((RANDOM % 5)); xdotool keyup Down ;;
@@ -52,7 +55,7 @@ minute1="" last=""
 printf '%8s %10s %10s %8s %6s %8s\n' seconds rss_kb peak_kb threads fds frames
 while (( $(now_ms) - start < seconds * 1000 )); do
   act
-  e2e_running || e2e_fail "the program ended during the soak"
+  e2e_running || { e2e_wait_exit 1; e2e_fail "the program ended during the soak (status $KORVANE_STATUS)"; }
   if (( $(now_ms) >= next )); then
     read -r rss hwm threads fds < <(sample)
     t=$(( ($(now_ms) - start) / 1000 ))
