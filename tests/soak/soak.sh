@@ -3,7 +3,7 @@
 # buttons, wheel bursts, page keys; never Escape or the exit tab) for SOAK_SECONDS (600 by default),
 # its resident memory, threads and open files sampled every 10 s. Fails when the program ends, or
 # when memory grows by more than SOAK_MAX_GROWTH_KB (8192) from minute 1 to the end, or threads or
-# file handles change after minute 1.
+# file handles grow after minute 1.
 #
 #   tests/soak/soak.sh                  # from the source tree, after a build in build/
 #   SOAK_SECONDS=60 tests/soak/soak.sh  # a short one
@@ -69,8 +69,9 @@ read -r rss1 threads1 fds1 <<<"${minute1:-$last}"
 read -r rssN threadsN fdsN <<<"$last"
 e2e_log "minute 1: $rss1 kB resident, $threads1 threads, $fds1 files; end: $rssN kB, $threadsN threads, $fdsN files"
 (( rssN - rss1 <= max_growth )) || e2e_fail "resident memory grew by $((rssN - rss1)) kB"
-(( threadsN == threads1 )) || e2e_fail "threads went from $threads1 to $threadsN"
-(( fdsN == fds1 )) || e2e_fail "open files went from $fds1 to $fdsN"
+# Fewer is fine: with the sound switched off no audio thread runs.
+(( threadsN <= threads1 )) || e2e_fail "threads went from $threads1 to $threadsN"
+(( fdsN <= fds1 )) || e2e_fail "open files went from $fds1 to $fdsN"
 xdotool mousemove 400 300
 e2e_press Escape
 e2e_wait_exit 5 || e2e_fail "Escape did not end the program after the soak"
