@@ -20,7 +20,7 @@ import issue_facts  # noqa: E402
 
 # The issue folder, the tests of issue 27's content, and the tune generator's report of its last
 # run (what it measured in the issue's modules, regenerated with them).
-ALLOWED = ("issue/", "tests/issue-27/", "tools/music/xm/out/")
+ALLOWED = ("issue/", "tests/issue-27/")
 
 
 def tracked_files():

@@ -23,7 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
-OUT = os.path.join(HERE, 'out')
+OUT = None  # the issue folder's sources/music/xm/out/, set once the folder is known
 
 import analyse        # noqa: E402
 import harmony        # noqa: E402
@@ -210,6 +210,7 @@ def check_harmony(paths):
 if __name__ == '__main__':
     folders = [a for a in sys.argv[1:] if not a.startswith('--')]
     issue_dir = os.path.abspath(folders[0] if folders else os.path.join(ROOT, 'issue'))
+    OUT = os.path.join(issue_dir, 'sources', 'music', 'xm', 'out')
     if '--verify' in sys.argv:
         sys.exit(0 if verify(issue_dir, load_tunes(issue_dir)) else 1)
     p = write_modules(issue_dir, load_tunes(issue_dir))
