@@ -16,48 +16,13 @@
 
 namespace {
 
-constexpr int OUTPUT_RATE = 44100;
-constexpr int OUTPUT_CHANNELS = 2;
 constexpr int MAX_RENDER_FRAMES = 16384;
-
-int framesOf(int ms) { return ms * OUTPUT_RATE / 1000; }
-
-// The desktop players' fade: from silence up to full gain at every start and back down at every
-// stop, each fade going on from the gain reached, along the same curve.
-class Fade {
-public:
-    void restart(int fadeInFrames) {
-        fadeInFrames_ = std::max(0, fadeInFrames);
-        position_ = fadeInFrames > 0 ? 0.0 : 1.0;
-        fadeOutFrames_ = 0;
-        silent_ = false;
-    }
-    void fadeOut(int fadeOutFrames) { fadeOutFrames_ = std::max(1, fadeOutFrames); }
-    bool fadingOut() const { return fadeOutFrames_ > 0; }
-    bool silent() const { return silent_; }
-    void apply(int16_t* samples, int frames) {
-        if (silent_) {
-            std::fill(samples, samples + frames * OUTPUT_CHANNELS, int16_t{0});
-            return;
-        }
-        if (fadeOutFrames_ == 0 && position_ >= 1.0) return;
-        double step = fadeOutFrames_ > 0 ? -1.0 / fadeOutFrames_ : 1.0 / std::max(1, fadeInFrames_);
-        position_ = applyFadeCurve(samples, frames, OUTPUT_CHANNELS, position_, step);
-        if (fadeOutFrames_ > 0 && position_ <= 0.0) silent_ = true;
-    }
-
-private:
-    int fadeInFrames_ = 0;
-    int fadeOutFrames_ = 0;
-    double position_ = 0.0;
-    bool silent_ = false;
-};
 
 // One module being mixed: the one playing, or the one fading out after a stop.
 struct ModuleVoice {
     xmp_context context = nullptr;
     bool loaded = false;
-    Fade fade;
+    OutputFade fade;
 
     void unload() {
         if (!loaded) return;

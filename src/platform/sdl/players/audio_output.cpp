@@ -35,31 +35,6 @@ SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata) {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
-int framesOf(int ms) { return ms * OUTPUT_RATE / 1000; }
-
-void OutputFade::restart(int fadeInFrames) {
-    fadeInFrames_ = std::max(0, fadeInFrames);
-    fadeOutFrames_.store(0, std::memory_order_relaxed);
-    silent_.store(false, std::memory_order_relaxed);
-    position_ = fadeInFrames > 0 ? 0.0 : 1.0;
-    fadingOut_ = false;
-}
-
-void OutputFade::fadeOut(int fadeOutFrames) { fadeOutFrames_.store(std::max(1, fadeOutFrames), std::memory_order_release); }
-
-void OutputFade::apply(int16_t* samples, int frames) {
-    if (silent_.load(std::memory_order_relaxed)) {
-        std::fill(samples, samples + frames * OUTPUT_CHANNELS, int16_t{0});
-        return;
-    }
-    int outFrames = fadeOutFrames_.load(std::memory_order_acquire);
-    if (outFrames > 0) fadingOut_ = true;
-    if (!fadingOut_ && position_ >= 1.0) return;  // full gain: the sound passes untouched
-    double step = fadingOut_ ? -1.0 / outFrames : 1.0 / std::max(1, fadeInFrames_);
-    position_ = applyFadeCurve(samples, frames, OUTPUT_CHANNELS, position_, step);
-    if (fadingOut_ && position_ <= 0.0) silent_.store(true, std::memory_order_release);
-}
-
 void closeOutputFading(SDL_AudioDeviceID device, OutputFade& fade, int fadeOutMs, bool running) {
     if (device == 0) return;
     if (running) {

@@ -8,14 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-// Both players' output format: 44100 Hz, signed 16-bit, stereo interleaved, 1024 frames per
-// callback (23 ms).
-constexpr int OUTPUT_RATE = 44100;
-constexpr int OUTPUT_CHANNELS = 2;
-constexpr int OUTPUT_FRAMES = 1024;
+#include "platform/fade_curve.h"
 
-// Frames of output in the given milliseconds.
-int framesOf(int ms);
+// Both players' outputs take the format of fade_curve.h, 1024 frames per callback (23 ms).
+constexpr int OUTPUT_FRAMES = 1024;
 
 // Brings up SDL's audio subsystem on its own, whether or not the video subsystem is up; false
 // (with SDL's error text set) when no audio driver can be started.
@@ -24,32 +20,6 @@ bool startAudioSubsystem();
 // Opens the default output in the players' format, paused, with the callback filling each buffer.
 // 0 (with SDL's error text set) when it cannot be opened.
 SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata);
-
-// The gain every output's sound passes last: it rises from silence when the output starts and falls
-// back to silence when a stop asks for it, along half a cosine, so neither end is a step. Each
-// fade goes on from the gain it has reached: a stop during the fade in falls from where it is.
-class OutputFade {
-public:
-    // Main thread, while the output does not run: the next buffer starts from silence and rises
-    // to full gain over the given frames (0: at once).
-    void restart(int fadeInFrames);
-    // Main thread: the sound falls to silence over the given frames from the next buffer on.
-    void fadeOut(int fadeOutFrames);
-    // True once the fade out has reached silence in a buffer the callback has handed on.
-    bool silent() const { return silent_.load(std::memory_order_acquire); }
-
-    // Audio thread: applies the gain to the interleaved buffer, in place.
-    void apply(int16_t* samples, int frames);
-
-private:
-    int fadeInFrames_ = 0;
-    std::atomic<int> fadeOutFrames_{0};  // 0 until a fade out is asked for
-    std::atomic<bool> restarted_{false};
-    std::atomic<bool> silent_{false};
-    // Audio thread only: where on the fade the output stands, 0 silence .. 1 full gain.
-    double position_ = 0.0;
-    bool fadingOut_ = false;
-};
 
 // Fades the open output to silence, then pauses and closes it; returns once it is closed and no
 // callback runs any more. `running` is false for an output that has never been let run (nothing
