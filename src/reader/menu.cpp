@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "reader/page_view.h"
 #include "reader/transition.h"
+#include "render/blend.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
 

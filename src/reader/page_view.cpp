@@ -11,6 +11,7 @@
 #include "reader/reader.h"
 #include "reader/ticker.h"
 #include "reader/transition.h"
+#include "render/blend.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
 

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "content/assets.h"
 #include "render/framebuffer.h"
+#include "render/vector_paths.h"
 
 uint32_t ColourVariantTable[COLOUR_VARIANT_COUNT + 1][PALETTE_ENTRIES];
 int32_t GlyphSheet[GLYPH_SHEET_HEIGHT * GLYPH_SHEET_WIDTH];
@@ -81,11 +78,11 @@ inline void putCellRow(uint32_t* out, const uint32_t* in, int col0, int col1, bo
 
 // Copies the rows in rowMask (bit r: glyph row r) of whole opaque cells: cell i from cells[i] to
 // column columns[i] of the screen rows from the cell's top row `top`. Writing the frame is what a
-// text line costs (three stores per 36-byte cell row with SSE2), so where the processor has AVX2
-// a copy with 32-byte stores is used.
+// text line costs (three stores per 36-byte cell row with SSE2), so the AVX2 form copies with
+// 32-byte stores (render/vector_paths.h).
 using CopyWholeCells = void (*)(const uint32_t* const*, const int*, int, uint32_t*, uint32_t);
 
-void copyWholeCellsPlain(const uint32_t* const* cells, const int* columns, int count, uint32_t* top,
+void copyWholeCellsBaseline(const uint32_t* const* cells, const int* columns, int count, uint32_t* top,
                          uint32_t rowMask) {
     for (int i = 0; i < count; ++i)
         for (uint32_t rows = rowMask; rows != 0; rows &= rows - 1) {
@@ -95,7 +92,7 @@ void copyWholeCellsPlain(const uint32_t* const* cells, const int* columns, int c
         }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(KORVANE_AVX2_FORMS)
 __attribute__((target("avx2"))) void copyWholeCellsAvx2(const uint32_t* const* cells, const int* columns, int count,
                                                          uint32_t* top, uint32_t rowMask) {
     for (int i = 0; i < count; ++i)
@@ -131,14 +128,13 @@ void copyWholeTransparentCells(const uint32_t* const* cells, const int* columns,
         }
 }
 
-CopyWholeCells chooseCopy() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return copyWholeCellsAvx2;
+CopyWholeCells bestCopy() {
+#if defined(KORVANE_AVX2_FORMS)
+    if (processorHasAvx2()) return copyWholeCellsAvx2;
 #endif
-    return copyWholeCellsPlain;
+    return copyWholeCellsBaseline;
 }
-CopyWholeCells copyWholeCells = chooseCopy();
+CopyWholeCells copyWholeCells = bestCopy();
 
 }  // namespace
 
@@ -279,99 +275,8 @@ void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, i
     *to = static_cast<int>(right);
 }
 
-namespace {
-
-// Blends rows of `width` pixels from `first` (row after row, 800 apart). Two channels at once: red
-// and blue share one multiply, green has its own. Each product is at most 255 * 256, so the fields
-// never carry into each other and every channel comes out exactly as
-// (src * alpha + dst * (256 - alpha)) >> 8. The vector forms keep each channel in a 16-bit lane
-// with the same sums (at most 65,280) and the same truncating shift.
-struct BlendArgs {
-    uint32_t* first;
-    int rows, width, alpha, red, green, blue;
-};
-
-void blendTail(uint32_t* out, int from, int width, const BlendArgs& b) {
-    const uint32_t keep = 256u - static_cast<uint32_t>(b.alpha);
-    const uint32_t colour = rgb(b.red, b.green, b.blue);
-    const uint32_t srcRB = (colour & 0xFF00FFu) * static_cast<uint32_t>(b.alpha);
-    const uint32_t srcG = (colour & 0x00FF00u) * static_cast<uint32_t>(b.alpha);
-    for (int i = from; i < width; ++i) {
-        const uint32_t d = out[i];
-        const uint32_t rb = (((d & 0xFF00FFu) * keep + srcRB) >> 8) & 0xFF00FFu;
-        const uint32_t g = (((d & 0x00FF00u) * keep + srcG) >> 8) & 0x00FF00u;
-        out[i] = rb | g;
-    }
-}
-
-void blendRowsPlain(const BlendArgs& b) {
-    for (int row = 0; row < b.rows; ++row) {
-        uint32_t* out = b.first + row * SCREEN_WIDTH;
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - b.alpha));
-        const short r = static_cast<short>(b.red * b.alpha), g = static_cast<short>(b.green * b.alpha),
-                    bl = static_cast<short>(b.blue * b.alpha);
-        const __m128i src16 = _mm_set_epi16(0, r, g, bl, 0, r, g, bl);
-        const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
-        for (; i + 4 <= b.width; i += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep16), src16);
-            const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16), src16);
-            const __m128i packed = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(packed, rgbMask));
-        }
-#endif
-        blendTail(out, i, b.width, b);
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void blendRowsAvx2(const BlendArgs& b) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i keep16 = _mm256_set1_epi16(static_cast<short>(256 - b.alpha));
-    const short r = static_cast<short>(b.red * b.alpha), g = static_cast<short>(b.green * b.alpha),
-                bl = static_cast<short>(b.blue * b.alpha);
-    const __m256i src16 = _mm256_set_epi16(0, r, g, bl, 0, r, g, bl, 0, r, g, bl, 0, r, g, bl);
-    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
-    for (int row = 0; row < b.rows; ++row) {
-        uint32_t* out = b.first + row * SCREEN_WIDTH;
-        int i = 0;
-        for (; i + 8 <= b.width; i += 8) {
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-            const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep16), src16);
-            const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep16), src16);
-            const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(packed, rgbMask));
-        }
-        blendTail(out, i, b.width, b);
-    }
-}
-#endif
-
-using BlendRows = void (*)(const BlendArgs&);
-BlendRows chooseBlend() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return blendRowsAvx2;
-#endif
-    return blendRowsPlain;
-}
-BlendRows blendRows = chooseBlend();
-
-}  // namespace
-
-void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
-    Span s;
-    if (w < 0 || h < 0) return;
-    if (!clipRect(x, y, w + 1, h + 1, 0, SCREEN_WIDTH - 1, 0, SCREEN_HEIGHT - 1, &s)) return;
-    blendRows({&Framebuffer[(y + s.row0) * SCREEN_WIDTH + x + s.col0], s.row1 - s.row0 + 1, s.col1 - s.col0 + 1, alpha,
-               red, green, blue});
-}
-
-void useBaselineRenderPaths(bool baseline) {
+void chooseGlyphForms(bool baseline) {
     ++drawingVersion;
-    copyWholeCells = baseline ? copyWholeCellsPlain : chooseCopy();
-    blendRows = baseline ? blendRowsPlain : chooseBlend();
+    copyWholeCells = baseline ? copyWholeCellsBaseline : bestCopy();
 }
+bool glyphFormsAreAvx2() { return copyWholeCells != copyWholeCellsBaseline; }

@@ -1,8 +1,7 @@
-// The reader font's ten colour variants, glyph text with inclusive clip rectangles and the
-// alpha-blended rectangle. Everything draws straight into the Framebuffer.
+// The reader font's ten colour variants and glyph text with inclusive clip rectangles, drawn
+// straight into the Framebuffer.
 //
-// Clip rectangles are left, right, top, bottom, all inclusive. A blended rectangle x, y, w, h
-// covers columns x..x+w and rows y..y+h (both ends inclusive). Whatever a caller passes, nothing
+// Clip rectangles are left, right, top, bottom, all inclusive. Whatever a caller passes, nothing
 // is read outside the font tables or written outside the Framebuffer.
 #pragma once
 
@@ -66,12 +65,3 @@ void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, i
 // Counts the changes to how text comes out (colour variants rebuilt, drawing forms switched), so
 // that a caller keeping drawn text knows when it is stale.
 unsigned glyphDrawingVersion();
-
-// Blends (red, green, blue) with weight alpha/256 over the rectangle, each channel truncated:
-// out = (src * alpha + dst * (256 - alpha)) >> 8. Cut at the screen's edges.
-void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue);
-
-// Where the processor has AVX2, whole glyph cells and blended rows are written with 32-byte
-// vectors; both forms give the same pixels. True switches to the baseline (SSE2) forms, false back
-// to the best one; for tests that compare the two.
-void useBaselineRenderPaths(bool baseline);

@@ -18,6 +18,7 @@
 #include "content/content.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
+#include "render/vector_paths.h"
 
 namespace fixture {
 

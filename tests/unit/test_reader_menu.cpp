@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/machine_avx2.h"
 #include "reader/background.h"
 #include "test_reader_fixture.h"
 
@@ -566,6 +567,8 @@ TEST_F(Menu, BusyFrameIsTheSameWithBaselineDrawing) {
     std::vector<uint32_t> frames[2];
     for (int baseline = 0; baseline < 2; ++baseline) {
         useBaselineRenderPaths(baseline == 1);
+        // Where the machine has AVX2 the two frames come from two different forms.
+        ASSERT_EQ(renderUsesAvx2(), baseline == 0 && machineHasAvx2());
         fixture::resetReaderState();
         showPage(5);
         scrollLine = 100;

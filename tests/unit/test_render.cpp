@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../common/machine_avx2.h"
+#include "render/blend.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
+#include "render/vector_paths.h"
 #include "test_reader_fixture.h"
 
 namespace {
@@ -15,11 +18,13 @@ namespace {
 using fixture::pixel;
 using fixture::SENTINEL;
 
-// Every test runs with the processor's best drawing forms and again with the baseline ones.
+// Every test runs with the processor's best drawing forms and again with the baseline ones (the
+// AVX2 forms are the best wherever the machine has AVX2).
 class Render : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         useBaselineRenderPaths(GetParam());
+        ASSERT_EQ(renderUsesAvx2(), !GetParam() && machineHasAvx2());
         fixture::installFont();
         fixture::fillScreen(SENTINEL);
     }

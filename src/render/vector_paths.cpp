@@ -1,0 +1,8 @@
+#include "render/vector_paths.h"
+
+void useBaselineRenderPaths(bool baseline) {
+    chooseGlyphForms(baseline);
+    chooseBlendForms(baseline);
+}
+
+bool renderUsesAvx2() { return glyphFormsAreAvx2() && blendFormsAreAvx2(); }
