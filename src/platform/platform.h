@@ -21,23 +21,23 @@ constexpr int VK_J = 0x4A;
 constexpr int VK_Q = 0x51;
 constexpr int VK_X = 0x58;
 
-constexpr int DISPLAY_WIDTH = 800;
-constexpr int DISPLAY_HEIGHT = 600;
-
 // Start-up, in this order.
 void setCloseRequestExits(bool exits);                 // false: window close and Alt+F4 never end the program
 void setStartupMode(bool askQuestion, bool windowed);  // false, false: full screen, no question asked
-// In windowed mode: the window shows the frame at this whole scale (800 x 600 times 1, 2 or 3); 0
+// In windowed mode: the window shows the frame at this whole scale (the frame's size times 1, 2 or 3); 0
 // takes the largest that fits the desktop. Ignored in full screen.
 void setWindowScale(int scale);
-int openDisplay(const char* title, int width, int height);  // 1 on success, 0 when no real display can be had
+// Opens the display for frames of width x height pixels, the size of every frame presentFrame is
+// given from then on. 1 on success, 0 when no real display can be had.
+int openDisplay(const char* title, int width, int height);
 void showSystemPointer(bool visible);                  // false hides it for the rest of the run
 
-// Takes in the pending window events, then shows the 800 x 600 0x00RRGGBB frame in step with the
-// display's refresh. Returns 0 when the frame could not be written, else 1.
+// Takes in the pending window events, then shows the frame (the size openDisplay was given,
+// 0x00RRGGBB, row-major from the top row) in step with the display's refresh. Returns 0 when the
+// frame could not be written, else 1.
 int presentFrame(const uint32_t* frame);
 
-// Mouse state as of the last presentFrame, in frame pixels (0..799, 0..599).
+// Mouse state as of the last presentFrame, in frame pixels (0..width - 1, 0..height - 1).
 int mouseX();
 int mouseY();
 int mouseLeftDown();

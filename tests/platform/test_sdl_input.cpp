@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/framebuffer.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ protected:
     static void SetUpTestSuite() {
         setCloseRequestExits(false);
         setStartupMode(false, false);
-        ASSERT_EQ(openDisplay("KORVANE", DISPLAY_WIDTH, DISPLAY_HEIGHT), 1) << SDL_GetError();
+        ASSERT_EQ(openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT), 1) << SDL_GetError();
     }
     static void takeIn() {
-        static const std::vector<uint32_t> frame(DISPLAY_WIDTH * DISPLAY_HEIGHT, 0);
+        static const std::vector<uint32_t> frame(SCREEN_PIXELS, 0);
         presentFrame(frame.data());
     }
 };

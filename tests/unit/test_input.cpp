@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "render/framebuffer.h"
 
 namespace {
 
 using Kind = InputEvent::Kind;
-const std::vector<uint32_t> kBlack(DISPLAY_WIDTH * DISPLAY_HEIGHT, 0);
+const std::vector<uint32_t> BLACK_FRAME(SCREEN_PIXELS, 0);
 
-void present() { presentFrame(kBlack.data()); }
+void present() { presentFrame(BLACK_FRAME.data()); }
 
 struct KeyCase {
     const char* name;
@@ -26,7 +27,7 @@ class KeyStateRules : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyStateRules, QueryGivesStateAndClearsThePressedBit) {
     fakeReset();
-    ASSERT_EQ(openDisplay("KORVANE", 800, 600), 1);
+    ASSERT_EQ(openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT), 1);
     for (const InputEvent& e : GetParam().before) fakePush(e);
     present();
     EXPECT_EQ(keyState(VK_ESCAPE), GetParam().first);
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyState, HeldFromAnEarlierQueryReadsDownOnly) {
     fakeReset();
-    openDisplay("KORVANE", 800, 600);
+    openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);
     fakePush({Kind::KeyDown, VK_UP});
     present();
     EXPECT_EQ(keyState(VK_UP), static_cast<int16_t>(0x8001));
@@ -66,7 +67,7 @@ TEST(KeyState, HeldFromAnEarlierQueryReadsDownOnly) {
 
 TEST(LeftButton, PressAndReleaseWithinOneFrameIsHeldForOneFrame) {
     fakeReset();
-    openDisplay("KORVANE", 800, 600);
+    openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);
     EXPECT_EQ(mouseLeftDown(), 0);
     EXPECT_EQ(mouseX(), 0);
     EXPECT_EQ(mouseY(), 0);
@@ -86,7 +87,7 @@ TEST(LeftButton, PressAndReleaseWithinOneFrameIsHeldForOneFrame) {
 
 TEST(Wheel, OneStepPerEventWhateverItsSize) {
     fakeReset();
-    openDisplay("KORVANE", 800, 600);
+    openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);
     setWheel(1, 0);
     fakePush({Kind::Wheel, 1});
     fakePush({Kind::Wheel, 3});
@@ -105,7 +106,7 @@ TEST(Wheel, OneStepPerEventWhateverItsSize) {
 
 TEST(Wheel, CountWrapsInsteadOfOverflowing) {
     fakeReset();
-    openDisplay("KORVANE", 800, 600);
+    openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);
     setWheel(1, 2147483647);
     fakePush({Kind::Wheel, 1});
     present();

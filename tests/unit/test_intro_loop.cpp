@@ -24,13 +24,19 @@ using introtest::LOGO_WHITE;
 
 uint32_t shown(int x, int y) { return fakeLastFrame()[y * SCREEN_WIDTH + x]; }
 
+// A fresh fake platform whose display is open at the frame's size, so presented frames are kept.
+void resetPlatform() {
+    fakeReset();
+    openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
 // The clock at which barY = 130 + 85 sin(4 T) has the given value on its way down the screen.
 double clockForBarY(double y) { return std::asin((y - 130.0) / 85.0) / 4.0; }
 
 class IntroLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeReset();
+        resetPlatform();
         introtest::useFixtures();
         for (int n = 1; n <= INTRO_LINE_COUNT; ++n) {
             NormalIntroTextSet.lines[n] = "NORMAL";
@@ -65,7 +71,7 @@ TEST_F(IntroLoop, EscapeEndsItOnlyAsANewPress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakeReset();
+        resetPlatform();
         beginIntro();
         for (const InputEvent& e : c.events) fakePush(e);
         fakeTakeIn();
@@ -86,7 +92,7 @@ TEST_F(IntroLoop, LeftButtonEndsItBeforeAnythingIsDrawn) {
     EXPECT_EQ(fakeFramesPresented(), 2);
     EXPECT_EQ(introtest::countScreen(0), SCREEN_PIXELS) << "nothing was drawn";
 
-    fakeReset();
+    resetPlatform();
     beginIntro();
     fakePush({Kind::ButtonDown});
     fakePush({Kind::ButtonUp});
@@ -152,7 +158,7 @@ TEST_F(IntroLoop, BarInFrontOnlyWhileItMovesDown) {
     const uint32_t barShades[] = {0x00AA00, 0x55DD55, 0xFFFFFF};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakeReset();
+        resetPlatform();
         beginIntro();
         fakeSetClock(c.firstClock);
         ASSERT_TRUE(introFrame());
@@ -182,7 +188,7 @@ TEST_F(IntroLoop, HiddenSwitchNeedsAllThreeKeysAndFiresOnce) {
         {{VK_J, VK_Q}, false}, {{VK_J, VK_X}, false}, {{VK_Q, VK_X}, false}, {{VK_J, VK_Q, VK_X}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, first " + std::to_string(c.keys[0]));
-        fakeReset();
+        resetPlatform();
         beginIntro();
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(introFrame());
         for (int key : c.keys) fakePush({Kind::KeyDown, key});
@@ -219,7 +225,7 @@ TEST_F(IntroLoop, EveryPassLeavesTheFrameBlack) {
     loadIntroTextSets();
     prepareIntroLogo();
     prepareIntroFont();
-    fakeReset();
+    resetPlatform();
     beginIntro();
     int lowestBarTop = SCREEN_HEIGHT, highestBarTop = 0;
     for (int frame = 0; frame < 400; ++frame) {
@@ -240,7 +246,7 @@ TEST_F(IntroLoop, EveryPassLeavesTheFrameBlack) {
 }
 
 TEST_F(IntroLoop, SidTuneAroundTheLoop) {
-    fakeReset();
+    resetPlatform();
     fakeSchedule(4, {Kind::KeyDown, VK_ESCAPE});
     runIntro();
     const std::vector<std::string> expected = {

@@ -37,6 +37,7 @@
 #include "core/spine.h"
 #include "intro/intro.h"
 #include "platform/fake/fake_platform.h"
+#include "render/framebuffer.h"
 
 namespace {
 
@@ -145,13 +146,13 @@ bool parseScript(const std::string& path, std::istream& in, std::set<int>* shoot
 }
 
 bool writePng(const std::string& path, const uint32_t* pixels) {
-    std::vector<unsigned char> rgb(static_cast<size_t>(DISPLAY_WIDTH) * DISPLAY_HEIGHT * 3);
-    for (size_t i = 0; i < static_cast<size_t>(DISPLAY_WIDTH) * DISPLAY_HEIGHT; ++i) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(SCREEN_PIXELS) * 3);
+    for (size_t i = 0; i < static_cast<size_t>(SCREEN_PIXELS); ++i) {
         rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    return stbi_write_png(path.c_str(), DISPLAY_WIDTH, DISPLAY_HEIGHT, 3, rgb.data(), DISPLAY_WIDTH * 3) != 0;
+    return stbi_write_png(path.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data(), SCREEN_WIDTH * 3) != 0;
 }
 
 int usage() {

@@ -15,7 +15,8 @@ struct FakeState {
     InputState input;
     std::multimap<int, InputEvent> scheduled;
     int framesPresented = 0;
-    std::vector<uint32_t> lastFrame = std::vector<uint32_t>(DISPLAY_WIDTH * DISPLAY_HEIGHT, 0);
+    int frameWidth = 0, frameHeight = 0;  // as openDisplay was given them
+    std::vector<uint32_t> lastFrame;      // frame-sized and black once the display is open
     std::function<void(int, const uint32_t*)> onPresent;
     bool pointerVisible = true;
     FakeDisplayMode mode;
@@ -62,10 +63,13 @@ void setStartupMode(bool askQuestion, bool windowed) {
 }
 void setWindowScale(int scale) { state().mode.windowScale = scale; }
 
-int openDisplay(const char*, int, int) {
+int openDisplay(const char*, int width, int height) {
     auto& s = state();
     if (!s.displayAvailable) return 0;
     s.displayOpen = true;
+    s.frameWidth = width;
+    s.frameHeight = height;
+    s.lastFrame.assign(static_cast<size_t>(width) * height, 0);
     releaseScheduled(1);
     s.input.takeIn();
     return 1;
@@ -76,7 +80,7 @@ void showSystemPointer(bool visible) { state().pointerVisible = visible; }
 int presentFrame(const uint32_t* frame) {
     auto& s = state();
     ++s.framesPresented;
-    s.lastFrame.assign(frame, frame + DISPLAY_WIDTH * DISPLAY_HEIGHT);
+    s.lastFrame.assign(frame, frame + static_cast<size_t>(s.frameWidth) * s.frameHeight);
     if (s.onPresent) s.onPresent(s.framesPresented, frame);
     s.clock += FAKE_FRAME_SECONDS;
     releaseScheduled(s.framesPresented + 1);

@@ -22,7 +22,8 @@ void fakeSchedule(int frame, const InputEvent& event);  // in force when frame `
 void fakeTakeIn();                              // takes in pending events now, as a presentFrame would
 
 int fakeFramesPresented();
-const std::vector<uint32_t>& fakeLastFrame();   // a copy of the last presented frame
+// A copy of the last presented frame, of the size openDisplay was given (empty before it).
+const std::vector<uint32_t>& fakeLastFrame();
 void fakeOnPresent(std::function<void(int frame, const uint32_t* pixels)> hook);
 bool fakeSystemPointerVisible();
 // What start-up asked of the display before opening it.

@@ -82,13 +82,14 @@ bool gpuAnswered() {
 // --- The layout ----------------------------------------------------------------------------------
 
 SDL_Window* window = nullptr;
-SDL_Rect target = {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT};  // where the frame lands, window pixels
+int frameWidth = 0, frameHeight = 0;  // the frame's size, as openDisplay was given it
+SDL_Rect target = {0, 0, 0, 0};       // where the frame lands, window pixels
 
 // The frame fills the output with its aspect kept, centred.
 SDL_Rect targetFor(int outW, int outH) {
-    double scale = std::min(static_cast<double>(outW) / DISPLAY_WIDTH, static_cast<double>(outH) / DISPLAY_HEIGHT);
-    int w = std::max(1, static_cast<int>(std::lround(DISPLAY_WIDTH * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(DISPLAY_HEIGHT * scale)));
+    double scale = std::min(static_cast<double>(outW) / frameWidth, static_cast<double>(outH) / frameHeight);
+    int w = std::max(1, static_cast<int>(std::lround(frameWidth * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
     return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
@@ -96,8 +97,8 @@ SDL_Rect targetFor(int outW, int outH) {
 
 struct RendererPath {
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;      // 800 x 600, updated every frame
-    SDL_Texture* prescaled = nullptr;  // 800k x 600k nearest copy, scaled linearly to the screen
+    SDL_Texture* frame = nullptr;      // frame-sized, updated every frame
+    SDL_Texture* prescaled = nullptr;  // k times the frame's size, nearest, scaled linearly to the screen
     int prescale = 0;
 };
 RendererPath gpu;
@@ -108,9 +109,9 @@ void layOutRenderer() {
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(gpu.renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return;
     target = targetFor(outW, outH);
-    double scale = static_cast<double>(target.w) / DISPLAY_WIDTH;
-    bool whole = target.w % DISPLAY_WIDTH == 0 && target.h % DISPLAY_HEIGHT == 0 &&
-                 target.w / DISPLAY_WIDTH == target.h / DISPLAY_HEIGHT;
+    double scale = static_cast<double>(target.w) / frameWidth;
+    bool whole = target.w % frameWidth == 0 && target.h % frameHeight == 0 &&
+                 target.w / frameWidth == target.h / frameHeight;
     int wanted = whole ? 0 : std::max(1, static_cast<int>(std::ceil(scale)));
     if (wanted == gpu.prescale) return;
     if (gpu.prescaled) SDL_DestroyTexture(gpu.prescaled);
@@ -118,7 +119,7 @@ void layOutRenderer() {
     gpu.prescale = 0;
     if (wanted == 0) return;
     gpu.prescaled = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                      DISPLAY_WIDTH * wanted, DISPLAY_HEIGHT * wanted);
+                                      frameWidth * wanted, frameHeight * wanted);
     if (!gpu.prescaled) return;  // falls back to a plain nearest scale
     SDL_SetTextureScaleMode(gpu.prescaled, SDL_ScaleModeLinear);
     gpu.prescale = wanted;
@@ -128,8 +129,8 @@ bool openRenderer(Uint32 flags) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     gpu.renderer = SDL_CreateRenderer(window, -1, flags);
     if (!gpu.renderer) return false;
-    gpu.frame = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, DISPLAY_WIDTH,
-                                  DISPLAY_HEIGHT);
+    gpu.frame = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameWidth,
+                                  frameHeight);
     if (!gpu.frame) {
         SDL_DestroyRenderer(gpu.renderer);
         gpu.renderer = nullptr;
@@ -141,7 +142,7 @@ bool openRenderer(Uint32 flags) {
 }
 
 bool presentThroughRenderer(const uint32_t* frame) {
-    bool ok = SDL_UpdateTexture(gpu.frame, nullptr, frame, DISPLAY_WIDTH * 4) == 0;
+    bool ok = SDL_UpdateTexture(gpu.frame, nullptr, frame, frameWidth * 4) == 0;
     SDL_SetRenderDrawColor(gpu.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gpu.renderer);
     if (gpu.prescaled) {
@@ -162,7 +163,7 @@ struct SurfacePath {
     SDL_Surface* surface = nullptr;  // the window's, valid until the window changes size
     int width = 0, height = 0;
     SharpScaler scaler;
-    FrameDamage damage{DISPLAY_WIDTH, DISPLAY_HEIGHT};
+    FrameDamage damage{0, 0};  // made frame-sized when the path opens
     bool redrawAll = true;
     std::vector<SDL_Rect> rects;
 };
@@ -179,7 +180,7 @@ void layOutSurface(SDL_Surface* s) {
     soft.width = s->w;
     soft.height = s->h;
     target = targetFor(s->w, s->h);
-    soft.scaler.setLayout(DISPLAY_WIDTH, DISPLAY_HEIGHT, target.w, target.h);
+    soft.scaler.setLayout(frameWidth, frameHeight, target.w, target.h);
     SDL_FillRect(s, nullptr, 0);  // the bars, and the frame's place until it is drawn
     soft.redrawAll = true;
 }
@@ -193,13 +194,13 @@ uint32_t* targetRow(int row) {
 // At 1:1 the surface holds the previous frame itself: compare with it and copy what differs.
 void copyChangedBands(const uint32_t* frame) {
     constexpr int band = FrameDamage::BAND_ROWS;
-    const size_t rowBytes = DISPLAY_WIDTH * sizeof(uint32_t);
-    for (int y = 0; y < DISPLAY_HEIGHT; y += band) {
-        const int end = std::min(DISPLAY_HEIGHT, y + band);
+    const size_t rowBytes = frameWidth * sizeof(uint32_t);
+    for (int y = 0; y < frameHeight; y += band) {
+        const int end = std::min(frameHeight, y + band);
         bool changed = false;
-        for (int r = y; r < end && !changed; ++r) changed = std::memcmp(targetRow(r), frame + r * DISPLAY_WIDTH, rowBytes) != 0;
+        for (int r = y; r < end && !changed; ++r) changed = std::memcmp(targetRow(r), frame + r * frameWidth, rowBytes) != 0;
         if (!changed) continue;
-        for (int r = y; r < end; ++r) std::memcpy(targetRow(r), frame + r * DISPLAY_WIDTH, rowBytes);
+        for (int r = y; r < end; ++r) std::memcpy(targetRow(r), frame + r * frameWidth, rowBytes);
         if (!soft.rects.empty() && soft.rects.back().y + soft.rects.back().h == target.y + y)
             soft.rects.back().h += end - y;
         else
@@ -230,12 +231,12 @@ bool presentToSurface(const uint32_t* frame) {
     if (s != soft.surface || s->w != soft.width || s->h != soft.height) layOutSurface(s);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     soft.rects.clear();
-    const bool oneToOne = target.w == DISPLAY_WIDTH && target.h == DISPLAY_HEIGHT;
+    const bool oneToOne = target.w == frameWidth && target.h == frameHeight;
     if (soft.redrawAll) {
         soft.damage.invalidate();
         if (oneToOne)
-            for (int r = 0; r < DISPLAY_HEIGHT; ++r)
-                std::memcpy(targetRow(r), frame + r * DISPLAY_WIDTH, DISPLAY_WIDTH * sizeof(uint32_t));
+            for (int r = 0; r < frameHeight; ++r)
+                std::memcpy(targetRow(r), frame + r * frameWidth, frameWidth * sizeof(uint32_t));
         else
             scaleChangedBands(frame);
     } else if (oneToOne) {
@@ -259,6 +260,7 @@ bool openSurface() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     SDL_Surface* s = SDL_GetWindowSurface(window);
     if (!s || !takesFramePixels(s)) return false;
+    soft.damage = FrameDamage(frameWidth, frameHeight);
     layOutSurface(s);
     return true;
 }
@@ -285,8 +287,11 @@ void startGpuProbe() {
     probeChild = child;
 }
 
-bool openPresenter(SDL_Window* programWindow) {
+bool openPresenter(SDL_Window* programWindow, int width, int height) {
     window = programWindow;
+    frameWidth = width;
+    frameHeight = height;
+    target = {0, 0, width, height};
     if (gpuAnswered() && openRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return true;
     if (openSurface()) return true;
     // A surface in some other pixel layout: SDL's software renderer converts.
@@ -306,10 +311,10 @@ bool presentOnScreen(const uint32_t* frame) {
 
 void presenterFrameCoordinates(int wx, int wy, int* fx, int* fy) {
     const SDL_Rect& t = target;
-    double x = t.w > 0 ? std::floor((wx - t.x) * static_cast<double>(DISPLAY_WIDTH) / t.w) : wx;
-    double y = t.h > 0 ? std::floor((wy - t.y) * static_cast<double>(DISPLAY_HEIGHT) / t.h) : wy;
-    *fx = static_cast<int>(std::clamp(x, 0.0, DISPLAY_WIDTH - 1.0));
-    *fy = static_cast<int>(std::clamp(y, 0.0, DISPLAY_HEIGHT - 1.0));
+    double x = t.w > 0 ? std::floor((wx - t.x) * static_cast<double>(frameWidth) / t.w) : wx;
+    double y = t.h > 0 ? std::floor((wy - t.y) * static_cast<double>(frameHeight) / t.h) : wy;
+    *fx = static_cast<int>(std::clamp(x, 0.0, frameWidth - 1.0));
+    *fy = static_cast<int>(std::clamp(y, 0.0, frameHeight - 1.0));
 }
 
 bool presenterShowsFrameAt(int wx, int wy) {

@@ -1,4 +1,4 @@
-// For the SDL platform's own files: how the 800 x 600 frame reaches the window. Where OpenGL is a
+// For the SDL platform's own files: how the frame reaches the window. Where OpenGL is a
 // GPU, through SDL's accelerated renderer; where it is a software rasterizer (or there is none),
 // straight into the window's own surface with our sharp scaler, sending only the rows that changed.
 #pragma once
@@ -12,8 +12,9 @@ struct SDL_Window;
 // so none of the GL driver's threads, memory or files stay in the program.
 void startGpuProbe();
 
-// Sets up presenting to the window (made without SDL_WINDOW_OPENGL); false when nothing works.
-bool openPresenter(SDL_Window* window);
+// Sets up presenting width x height frames to the window (made without SDL_WINDOW_OPENGL); false
+// when nothing works.
+bool openPresenter(SDL_Window* window, int width, int height);
 
 // The window changed size, or parts of it must be drawn again.
 void presenterWindowResized();

@@ -1,5 +1,5 @@
-// The platform layer on SDL2: a full-screen window that shows the 800 x 600 frame 1:1 on an
-// 800 x 600 desktop and letterboxed, pixel-crisp, on any other (presenter.cpp); input through
+// The platform layer on SDL2: a full-screen window that shows the frame 1:1 on a desktop of the
+// frame's size and letterboxed, pixel-crisp, on any other (presenter.cpp); input through
 // InputState; pacing to the display's refresh where retrace sync is not effective.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -239,7 +239,7 @@ int openDisplay(const char* title, int width, int height) {
     }
     if (!display.window) return 0;
     setSdlProgramWindow(display.window);
-    if (!openPresenter(display.window)) return 0;
+    if (!openPresenter(display.window, width, height)) return 0;
     SDL_StopTextInput();
     return 1;
 }

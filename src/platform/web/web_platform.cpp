@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/input_state.h"
 #include "platform/platform.h"
@@ -23,7 +24,8 @@ bool testMode = false;
 double testClock = 0.0;
 bool insideFrameStep = false;
 double wheelRemainder = 0.0;
-uint32_t rgbaFrame[DISPLAY_WIDTH * DISPLAY_HEIGHT];
+int frameWidth = 0, frameHeight = 0;  // the frame's size, as openDisplay was given it
+std::vector<uint32_t> rgbaFrame;      // the frame as ImageData wants it
 
 constexpr double TEST_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double WHEEL_PIXELS_PER_NOTCH = 100.0;  // what a browser reports for one notch
@@ -67,10 +69,10 @@ EM_JS(void, korvaneCanvasBox, (double* box), {
 void frameCoordinates(double px, double py, int* fx, int* fy) {
     double box[4];
     korvaneCanvasBox(box);
-    double x = box[2] > 0 ? std::floor((px - box[0]) * DISPLAY_WIDTH / box[2]) : px;
-    double y = box[3] > 0 ? std::floor((py - box[1]) * DISPLAY_HEIGHT / box[3]) : py;
-    *fx = static_cast<int>(std::clamp(x, 0.0, DISPLAY_WIDTH - 1.0));
-    *fy = static_cast<int>(std::clamp(y, 0.0, DISPLAY_HEIGHT - 1.0));
+    double x = box[2] > 0 ? std::floor((px - box[0]) * frameWidth / box[2]) : px;
+    double y = box[3] > 0 ? std::floor((py - box[1]) * frameHeight / box[3]) : py;
+    *fx = static_cast<int>(std::clamp(x, 0.0, frameWidth - 1.0));
+    *fy = static_cast<int>(std::clamp(y, 0.0, frameHeight - 1.0));
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -108,10 +110,10 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
-EM_JS(int, korvaneOpenCanvas, (), { return Module.korvaneOpenCanvas() ? 1 : 0; });
+EM_JS(int, korvaneOpenCanvas, (int width, int height), { return Module.korvaneOpenCanvas(width, height) ? 1 : 0; });
 EM_JS(void, korvaneShowPointer, (int visible), { Module.korvaneShowPointer(visible != 0); });
-EM_JS(int, korvanePresent, (const uint32_t* rgba),
-      { return Module.korvanePresent(HEAPU8.subarray(rgba, rgba + 800 * 600 * 4)) ? 1 : 0; });
+EM_JS(int, korvanePresent, (const uint32_t* rgba, int pixels),
+      { return Module.korvanePresent(HEAPU8.subarray(rgba, rgba + pixels * 4)) ? 1 : 0; });
 EM_JS(void, korvaneEnd, (int status), { Module.korvaneEnd(status); });
 
 }  // namespace
@@ -142,8 +144,11 @@ void listen(bool on) {
 
 void webCloseDisplay() { listen(false); }
 
-int openDisplay(const char*, int, int) {
-    if (!korvaneOpenCanvas()) return 0;
+int openDisplay(const char*, int width, int height) {
+    if (!korvaneOpenCanvas(width, height)) return 0;
+    frameWidth = width;
+    frameHeight = height;
+    rgbaFrame.assign(static_cast<size_t>(width) * height, 0);
     listen(true);
     input.takeIn();
     return 1;
@@ -153,11 +158,12 @@ void showSystemPointer(bool visible) { korvaneShowPointer(visible ? 1 : 0); }
 
 int presentFrame(const uint32_t* frame) {
     // 0x00RRGGBB words are B, G, R, 0 in memory; ImageData wants R, G, B, A.
-    for (int i = 0; i < DISPLAY_WIDTH * DISPLAY_HEIGHT; ++i) {
+    const int pixels = frameWidth * frameHeight;
+    for (int i = 0; i < pixels; ++i) {
         uint32_t p = frame[i];
         rgbaFrame[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
     }
-    int ok = korvanePresent(rgbaFrame);
+    int ok = korvanePresent(rgbaFrame.data(), pixels);
     if (testMode) testClock += TEST_FRAME_SECONDS;
     input.takeIn();
     return ok;

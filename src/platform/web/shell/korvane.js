@@ -4,7 +4,7 @@
 // the loop at a frame; #page=N opens the reader on page N.
 'use strict';
 (function () {
-  const W = 800, H = 600, RATE = 44100;
+  const RATE = 44100;
   const params = new URLSearchParams(location.search);
   const testMode = params.get('test') === '1';
   const stage = document.getElementById('stage');
@@ -13,14 +13,14 @@
   const closingCard = document.getElementById('closing');
   const failedCard = document.getElementById('failed');
   const source = document.createElement('canvas');
-  source.width = W;
-  source.height = H;
+  let W = 0, H = 0;  // the frame's size, as the engine opens the canvas
   let screen = null, sourceContext = null, image = null, multiple = 1;
 
   // The frame fills the window with its aspect kept. A whole multiple in device pixels is drawn
   // nearest; any other scale draws nearest at the next whole multiple and lets the browser scale
   // that down smoothly, so pixels stay crisp without a blurry stretch.
   function layout() {
+    if (!W) return;
     const dpr = window.devicePixelRatio || 1;
     const outW = Math.round(window.innerWidth * dpr), outH = Math.round(window.innerHeight * dpr);
     const scale = Math.min(outW / W, outH / H);
@@ -37,7 +37,11 @@
   }
   window.addEventListener('resize', layout);
 
-  function openCanvas() {
+  function openCanvas(width, height) {
+    W = width;
+    H = height;
+    source.width = W;
+    source.height = H;
     try {
       screen = canvas.getContext('2d', { alpha: false });
       sourceContext = source.getContext('2d', { alpha: false });
