@@ -113,7 +113,7 @@ void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
 
 void drawScroller() {
     const std::string& text = introTexts.scroller;
-    for (int k = 0, s = -16; s < SCREEN_WIDTH; ++k, s += 16) {
+    for (int k = 0, s = -BIG_GLYPH_SIZE; s < SCREEN_WIDTH; ++k, s += BIG_GLYPH_SIZE) {
         // Two waves of light and shadow run through the fixed slots; the clock is read per term.
         double a = 60.0 * std::sin((85.0 * clockSeconds() + k) / 9.0);
         double g = 60.0 * std::sin((95.0 * clockSeconds() + k) / 5.0) + a + 120.0;
@@ -125,8 +125,8 @@ void drawScroller() {
             drawBigGlyph(x, SCROLLER_Y, static_cast<unsigned char>(text[position - 1]) - 31, colour);
     }
     scrollOffset -= SCROLLER_STEP;
-    if (scrollOffset < -16.0) {
-        scrollOffset += 16.0;
+    if (scrollOffset < -BIG_GLYPH_SIZE) {
+        scrollOffset += BIG_GLYPH_SIZE;
         ++scrollIndex;
         if (scrollIndex > static_cast<int>(text.size())) scrollIndex = 1;
     }

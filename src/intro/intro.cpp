@@ -105,7 +105,7 @@ INTRO_HOT_PATH void drawLogo(int x, int y) {
     // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
     // off the screen are left out.
     const LogoVariant& variant = logoVariants[alternativeTextActive == 1 ? 1 : 0];
-    int leftmost = x - 51 + LOGO_FIRST_COLUMN;  // screen column of drawn column 0
+    int leftmost = x - LOGO_COLUMN_SHIFT + LOGO_FIRST_COLUMN;  // screen column of drawn column 0
     for (int r = 0; r < LOGO_VARIANT_ROWS; ++r) {
         int screenRow = y + r;
         if (screenRow < 0 || screenRow >= SCREEN_HEIGHT) continue;
@@ -150,7 +150,7 @@ int drawnBarTop = 0;  // the moving bar's top row in the frame last composed
 
 void composeIntroFrame() {
     previousBarY = barY;
-    barY = 130.0 + 85.0 * std::sin(4.0 * clockSeconds());
+    barY = BAR_SWING_CENTRE + BAR_SWING_REACH * std::sin(BAR_SWING_RATE * clockSeconds());
     drawnBarTop = static_cast<int>(std::nearbyint(barY));
     barInFront = barY > previousBarY ? 1 : 0;
     drawStaticBars();

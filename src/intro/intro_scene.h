@@ -15,6 +15,7 @@ constexpr int LOGO_FIRST_COLUMN = 50;    // image columns 50..750 are drawn
 constexpr int LOGO_LAST_COLUMN = 750;
 constexpr int LOGO_X = 50;               // screen position of the logo
 constexpr int LOGO_Y = 105;
+constexpr int LOGO_COLUMN_SHIFT = 51;    // drawn at x, image column c lands on screen column x - 51 + c
 
 constexpr int BAR_LEFT = 50;             // every bar row covers columns 50..749
 constexpr int BAR_RIGHT = 749;
@@ -36,6 +37,11 @@ constexpr int SCROLLER_CLIP_RIGHT = 749;
 constexpr int SCROLLER_STEP = 2;         // pixels per frame
 
 constexpr double BAR_START_Y = 70.0;
+// The moving bar's top row swings as BAR_SWING_CENTRE + BAR_SWING_REACH sin(BAR_SWING_RATE T),
+// T the clock in seconds: rows 45..215.
+constexpr double BAR_SWING_CENTRE = 130.0;
+constexpr double BAR_SWING_REACH = 85.0;
+constexpr double BAR_SWING_RATE = 4.0;   // radians per second
 
 struct IntroLine {
     int y;

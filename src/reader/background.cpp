@@ -7,19 +7,18 @@
 #include "content/assets.h"
 #include "reader/reader.h"
 
-uint32_t BackgroundImage[SCREEN_WIDTH * SCREEN_HEIGHT];
+uint32_t BackgroundImage[SCREEN_PIXELS];
 
 namespace {
-constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-constexpr int kLastByte = 54 + kPixels * 3 - 1;  // 1,440,053: the red byte of the last stored pixel
+constexpr int LAST_RED_BYTE = BITMAP_PIXEL_DATA + SCREEN_PIXELS * 3 - 1;  // 1,440,053: of the last stored pixel
 }  // namespace
 
 void decodeBackgroundFrom(const uint8_t* file) {
     // Walk the pixel data backwards from the last stored pixel: the working image is the picture
     // turned by half a turn (top row first, each row right to left).
-    std::vector<uint32_t> working(kPixels);
-    for (int i = 0; i < kPixels; ++i) {
-        int j = kLastByte - 3 * i;
+    std::vector<uint32_t> working(SCREEN_PIXELS);
+    for (int i = 0; i < SCREEN_PIXELS; ++i) {
+        int j = LAST_RED_BYTE - 3 * i;
         uint32_t blue = file[j - 2], green = file[j - 1], red = file[j];
         working[i] = red << 16 | green << 8 | blue;
     }

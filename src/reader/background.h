@@ -8,7 +8,9 @@
 #include "render/framebuffer.h"
 
 // 800 x 600 pixels, 0x00RRGGBB, row-major from the top row: the frame buffer's own layout.
-extern uint32_t BackgroundImage[SCREEN_WIDTH * SCREEN_HEIGHT];
+extern uint32_t BackgroundImage[SCREEN_PIXELS];
+
+constexpr int BITMAP_PIXEL_DATA = 54;  // the byte of the BackgroundBitmap its pixel data starts at
 
 // decodeBackground's work on any 1,440,054-byte file of the BackgroundBitmap's layout (pixel data
 // at byte 54, 800 x 600, 24 bits, rows bottom-up); the header is not read.

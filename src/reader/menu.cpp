@@ -203,8 +203,7 @@ void updateMenu() {
     if (buttonDown && ButtonTable[BUTTON_SCROLL_DOWN].isHot) scrollDownStep();
     if (buttonDown && ButtonTable[BUTTON_SCROLL_UP].isHot) scrollUpStep();
 
-    if (scrollable())
-        fillBlendedRect(THUMB_X, THUMB_TOP + scrollThumbOffset(), 13, 30, scrollBarAlpha, 200, 100, 100);
+    if (scrollable()) blendOverThumb(scrollLine, scrollBarAlpha, SCROLL_BAR_GLOW_COLOUR);
 
     drawPointer(pointerX, pointerY);
 
@@ -221,12 +220,12 @@ void updateMenu() {
 
 void drawHighlights() {
     for (int i = 1; i <= 10; ++i)
-        if (currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, 0x782828);
-    if (soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, 0xBE3C3C);
-    if (currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, 0xBE3C3C);
-    if (currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, 0xBE3C3C);
+        if (currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
+    if (soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
+    if (currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
+    if (currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
     for (int t = 1; t <= TUNE_COUNT; ++t)
-        if (currentTune == t) blendButton(t + BUTTON_FIRST_TUNE - 1, HIGHLIGHT_ALPHA, 0xAA3C3C);
+        if (currentTune == t) blendButton(t + BUTTON_FIRST_TUNE - 1, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
 }
 
 void drawPointer(int x, int y) {

@@ -3,16 +3,24 @@
 // selection boxes and the program's own pointer.
 #pragma once
 
+#include <cstdint>
+
 constexpr int HOVER_ALPHA_MAX = 125;
 constexpr int HOVER_FADE_IN = 15;
 constexpr int HOVER_FADE_OUT = 2;
 constexpr int SCROLL_BAR_ALPHA_MAX = 125;
 constexpr int SCROLL_BAR_FADE_IN = 10;
 constexpr int SCROLL_BAR_FADE_OUT = 5;
+constexpr uint32_t SCROLL_BAR_GLOW_COLOUR = 0xC86464;  // blended over the thumb at scrollBarAlpha
 constexpr int CLICK_COOLDOWN_FRAMES = 15;
 constexpr int AUTOSCROLL_PIXELS_PER_LINE = 50;
 constexpr int WHEEL_LINES_PER_NOTCH = 3;
 constexpr int HIGHLIGHT_ALPHA = 100;
+// The selection boxes' colours (at HIGHLIGHT_ALPHA over the button's rectangle).
+constexpr uint32_t PAGE_PLATE_BOX_COLOUR = 0x782828;  // the chosen page's plate, pages 1..10
+constexpr uint32_t PAGE_TAB_BOX_COLOUR = 0xBE3C3C;    // the chosen page's tab, pages 11 and 12
+constexpr uint32_t SOUND_OFF_BOX_COLOUR = 0xBE3C3C;   // the sound switch while it is off
+constexpr uint32_t TUNE_BOX_COLOUR = 0xAA3C3C;        // the chosen tune's tab
 
 // Buttons of the ButtonTable by role.
 constexpr int BUTTON_SOUND = 11;

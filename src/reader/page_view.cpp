@@ -262,9 +262,14 @@ int thumbOffsetAt(int line) {
 
 int scrollThumbOffset() { return thumbOffsetAt(scrollLine); }
 
+void blendOverThumb(int line, int alpha, uint32_t colour) {
+    fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), THUMB_WIDTH, THUMB_HEIGHT, alpha, colour >> 16 & 0xFF,
+                    colour >> 8 & 0xFF, colour & 0xFF);
+}
+
 void drawScrollThumbAt(int line) {
     if (PageLineCount <= VISIBLE_LINES) return;
-    fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), 13, 30, 70, 250, 100, 100);
+    blendOverThumb(line, THUMB_ALPHA, THUMB_COLOUR);
 }
 
 void drawScrollThumb() { drawScrollThumbAt(scrollLine); }

@@ -2,6 +2,7 @@
 // scrolling, heading bars in place of the heading tags, the scroll thumb and the reader's keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 constexpr int VIEW_X = 24;         // text is clipped to columns 24..752
@@ -14,6 +15,10 @@ constexpr int TEXT_INDENT = 5;     // text starts at column 29
 constexpr int PAGE_VIEW_LINES = 5001;  // lines 0..5000 are ever shown
 constexpr int THUMB_X = 765;
 constexpr int THUMB_TOP = 126;
+constexpr int THUMB_WIDTH = 13;   // as fillBlendedRect takes them: the thumb covers 14 x 31 pixels
+constexpr int THUMB_HEIGHT = 30;
+constexpr int THUMB_ALPHA = 70;
+constexpr uint32_t THUMB_COLOUR = 0xFA6464;
 constexpr int THUMB_TRAVEL = VIEW_HEIGHT + 8;  // 394 rows from the first to the last position
 constexpr int KEY_SCROLL_STEP = 3;             // pixels per frame while Up or Down is held
 constexpr int SCREEN_LINES = VISIBLE_LINES - 1;  // 32: the lines the viewport shows whole; Page Up/Down move by it
@@ -44,6 +49,9 @@ void drawScrollThumb();
 void drawScrollThumbAt(int line);
 // The thumb's offset below THUMB_TOP for the current scrollLine (0..394).
 int scrollThumbOffset();
+// Blends colour (0xRRGGBB) at alpha over the thumb's rectangle where it stands for the given
+// scroll line: the thumb itself, and the menu's glow over it.
+void blendOverThumb(int line, int alpha, uint32_t colour);
 // Up and Down scroll, Page Up and Page Down a screen (repeating while held), Home and End to the
 // top and the bottom (not during a transition); Left and Right set the ticker speed.
 void pollReaderKeys();

@@ -4,13 +4,15 @@
 
 #include <string_view>
 
+#include "render/framebuffer.h"
+
 constexpr int TICKER_WINDOW = 97;  // characters drawn per frame
 constexpr int TICKER_Y = 569;      // glyph rows 569..580
 constexpr int TICKER_PITCH = 8;
 constexpr int TICKER_CLIP_LEFT = 24;
 constexpr int TICKER_CLIP_RIGHT = 753;
 constexpr int TICKER_CLIP_TOP = 0;
-constexpr int TICKER_CLIP_BOTTOM = 600;
+constexpr int TICKER_CLIP_BOTTOM = SCREEN_HEIGHT;
 constexpr int TICKER_SPEED_LIMIT = 5;
 
 extern int tickerStart;       // 1-based number of the window's first character; 0 = empty window
