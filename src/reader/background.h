@@ -1,6 +1,6 @@
-// The reader's background picture: decoded once from the embedded BMP, copied over the whole
-// frame buffer at the start of every reader frame. decodeBackground and drawBackground are
-// declared in reader/reader.h with the reader's other operations.
+// The reader's background picture: decoded once from the embedded BMP, copied under everything
+// else in every reader frame. decodeBackground and the copies are declared in reader/reader.h
+// with the reader's other operations.
 #pragma once
 
 #include <cstdint>

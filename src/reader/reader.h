@@ -1,10 +1,11 @@
-// The reader screen. The reader loop calls, every frame and in this order (bottom to top of the
-// picture): drawBackground, drawScrollThumb, pollReaderKeys, drawPage(scrollLine), drawTransition
-// (while a transition runs), drawHighlights, drawTicker, drawStatusPanel, updateMenu. It draws the
-// first four as drawBackgroundRows outside the viewport's rows, pollReaderKeys,
-// drawPageOnBackground(scrollLine) and drawScrollThumbAt(the scrollLine before the keys), which
-// gives the same picture with every viewport row written while it is in the cache (the thumb's
-// column lies beside the viewport).
+// The reader screen. A reader frame is, bottom to top of the picture: the background, the scroll
+// thumb, the keys (pollReaderKeys), the page, the transition's blinds (while one runs),
+// drawHighlights, drawTicker, drawStatusPanel and updateMenu. The frame (composeReaderFrame in
+// core/) does the first four as drawBackgroundRows outside the viewport's rows, pollReaderKeys,
+// drawPageOnBackground(scrollLine) and drawScrollThumbAt(the scrollLine before the keys): the
+// picture drawBackground, drawScrollThumb, pollReaderKeys and drawPage(scrollLine) give one after
+// the other, with every viewport row written while it is in the cache (the thumb's column lies
+// beside the viewport). The tests check those single steps on their own.
 #pragma once
 
 #include "reader/menu.h"
@@ -13,8 +14,8 @@
 #include "reader/ticker.h"
 #include "reader/transition.h"
 
-// The background picture: decoded once at start-up, copied over the whole frame first thing in
-// every reader frame.
+// The background picture: decoded once at start-up, copied under everything else in every reader
+// frame, whole (drawBackground) or by rows.
 void decodeBackground();
 void drawBackground();
 void drawBackgroundRows(int first, int end);  // rows [first, end) only
