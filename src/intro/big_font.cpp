@@ -112,22 +112,22 @@ void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
 }
 
 void drawScroller() {
-    const std::string& text = introTexts.scroller;
+    const std::string& text = intro.introTexts.scroller;
     for (int k = 0, s = -BIG_GLYPH_SIZE; s < SCREEN_WIDTH; ++k, s += BIG_GLYPH_SIZE) {
         // Two waves of light and shadow run through the fixed slots; the clock is read per term.
         double a = 60.0 * std::sin((85.0 * clockSeconds() + k) / 9.0);
         double g = 60.0 * std::sin((95.0 * clockSeconds() + k) / 5.0) + a + 120.0;
         uint32_t grey = static_cast<uint32_t>(static_cast<int>(std::nearbyint(g)));
         uint32_t colour = grey << 16 | grey << 8 | grey;
-        int position = scrollIndex + k;  // 1-based; past the end the slot is empty
-        int x = static_cast<int>(std::nearbyint(s + scrollOffset));
+        int position = intro.scrollIndex + k;  // 1-based; past the end the slot is empty
+        int x = static_cast<int>(std::nearbyint(s + intro.scrollOffset));
         if (position >= 1 && position <= static_cast<int>(text.size()))
             drawBigGlyph(x, SCROLLER_Y, static_cast<unsigned char>(text[position - 1]) - 31, colour);
     }
-    scrollOffset -= SCROLLER_STEP;
-    if (scrollOffset < -BIG_GLYPH_SIZE) {
-        scrollOffset += BIG_GLYPH_SIZE;
-        ++scrollIndex;
-        if (scrollIndex > static_cast<int>(text.size())) scrollIndex = 1;
+    intro.scrollOffset -= SCROLLER_STEP;
+    if (intro.scrollOffset < -BIG_GLYPH_SIZE) {
+        intro.scrollOffset += BIG_GLYPH_SIZE;
+        ++intro.scrollIndex;
+        if (intro.scrollIndex > static_cast<int>(text.size())) intro.scrollIndex = 1;
     }
 }

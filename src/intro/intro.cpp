@@ -15,13 +15,7 @@
 uint32_t logoPalette[256];
 int32_t logoPixels[LOGO_WIDTH * LOGO_IMAGE_ROWS];
 
-double barY = BAR_START_Y;
-double previousBarY = BAR_START_Y;
-int32_t barInFront = 0;
-int32_t alternativeTextActive = 0;
-int32_t scrollIndex = 1;
-double scrollOffset = 0.0;
-IntroTextSet introTexts;
+IntroScene intro;
 
 namespace {
 
@@ -90,13 +84,8 @@ void prepareIntroLogo() {
 }
 
 void resetIntroScene() {
-    barY = BAR_START_Y;
-    previousBarY = BAR_START_Y;
-    barInFront = 0;
-    alternativeTextActive = 0;
-    scrollIndex = 1;
-    scrollOffset = 0.0;
-    introTexts = NormalIntroTextSet;
+    intro = IntroScene{};
+    intro.introTexts = NormalIntroTextSet;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -104,7 +93,7 @@ void resetIntroScene() {
 INTRO_HOT_PATH void drawLogo(int x, int y) {
     // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
     // off the screen are left out.
-    const LogoVariant& variant = logoVariants[alternativeTextActive == 1 ? 1 : 0];
+    const LogoVariant& variant = logoVariants[intro.alternativeTextActive == 1 ? 1 : 0];
     int leftmost = x - LOGO_COLUMN_SHIFT + LOGO_FIRST_COLUMN;  // screen column of drawn column 0
     for (int r = 0; r < LOGO_VARIANT_ROWS; ++r) {
         int screenRow = y + r;
@@ -125,14 +114,14 @@ namespace {
 bool introTunePlaying = false;  // beginIntro started the SID tune
 
 void drawLine(int n) {
-    const std::string& line = introTexts.lines[n];
+    const std::string& line = intro.introTexts.lines[n];
     drawBigText(line, centredLineX(static_cast<int>(line.size())), INTRO_LINES[n].y, INTRO_LINES[n].colour);
 }
 }  // namespace
 
 void drawLogoAndText() {
-    int barTop = static_cast<int>(std::nearbyint(barY));
-    if (barInFront == 1) {
+    int barTop = static_cast<int>(std::nearbyint(intro.barY));
+    if (intro.barInFront == 1) {
         drawLogo(LOGO_X, LOGO_Y);
         drawLine(1);
         drawMovingBar(barTop);
@@ -144,15 +133,11 @@ void drawLogoAndText() {
     for (int n = 2; n <= INTRO_LINE_COUNT; ++n) drawLine(n);
 }
 
-namespace {
-int drawnBarTop = 0;  // the moving bar's top row in the frame last composed
-}  // namespace
-
 void composeIntroFrame() {
-    previousBarY = barY;
-    barY = BAR_SWING_CENTRE + BAR_SWING_REACH * std::sin(BAR_SWING_RATE * clockSeconds());
-    drawnBarTop = static_cast<int>(std::nearbyint(barY));
-    barInFront = barY > previousBarY ? 1 : 0;
+    intro.previousBarY = intro.barY;
+    intro.barY = BAR_SWING_CENTRE + BAR_SWING_REACH * std::sin(BAR_SWING_RATE * clockSeconds());
+    intro.drawnBarTop = static_cast<int>(std::nearbyint(intro.barY));
+    intro.barInFront = intro.barY > intro.previousBarY ? 1 : 0;
     drawStaticBars();
     drawLogoAndText();
     drawScroller();
@@ -165,7 +150,7 @@ void clearIntroFrame() {
         int first, end;
     };
     Rows drawn[] = {
-        {drawnBarTop, drawnBarTop + MOVING_BAR_ROWS},
+        {intro.drawnBarTop, intro.drawnBarTop + MOVING_BAR_ROWS},
         {LOGO_Y, LOGO_Y + LOGO_VARIANT_ROWS},
         {INTRO_LINES[1].y, INTRO_LINES[1].y + BIG_GLYPH_SIZE},
         {INTRO_LINES[2].y, INTRO_LINES[2].y + BIG_GLYPH_SIZE},
@@ -187,12 +172,12 @@ void pollHiddenSwitch() {
     int32_t j = keyState(VK_J);
     int32_t q = keyState(VK_Q);
     int32_t x = keyState(VK_X);
-    if (alternativeTextActive != 0 || !allKeysHeld(j, q, x)) return;
-    alternativeTextActive = 1;
-    for (int n = 1; n <= INTRO_LINE_COUNT; ++n) introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
-    introTexts.scroller = AlternativeIntroTextSet.scroller;
-    scrollIndex = 1;
-    scrollOffset = 0.0;
+    if (intro.alternativeTextActive != 0 || !allKeysHeld(j, q, x)) return;
+    intro.alternativeTextActive = 1;
+    for (int n = 1; n <= INTRO_LINE_COUNT; ++n) intro.introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
+    intro.introTexts.scroller = AlternativeIntroTextSet.scroller;
+    intro.scrollIndex = 1;
+    intro.scrollOffset = 0.0;
 }
 
 // --- The loop ------------------------------------------------------------------------------------
@@ -208,7 +193,7 @@ void beginIntro(bool withTune) {
 
 bool introFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    bool escapePressed = keyState(VK_ESCAPE) == static_cast<int16_t>(0x8001);
+    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
     if (escapePressed || mouseLeftDown()) return false;
     composeIntroFrame();
     presentFrame(Framebuffer);

@@ -64,15 +64,26 @@ void prepareIntroLogoFrom(const uint8_t* palette, const uint8_t* image);
 void prepareIntroFontFrom(const uint8_t* sheet, const uint8_t* palette);
 
 // --- Scene state ---------------------------------------------------------------------------------
-extern double barY;                  // top row of the moving bar, before rounding
-extern double previousBarY;          // barY of the previous frame
-extern int32_t barInFront;           // 1 when barY grew in this frame
-extern int32_t alternativeTextActive;  // 1 for good once J, Q and X were held together
-extern int32_t scrollIndex;          // 1-based text position of the character in slot 0
-extern double scrollOffset;          // pixel offset of every slot: 0, then -2 .. -16
-extern IntroTextSet introTexts;      // the texts shown now: the normal set, later the alternative
+// Everything the intro keeps from one frame to the next, in one place; resetIntroScene gives the
+// values a fresh intro starts from, and beginIntro calls it. Beside each field: the step that
+// writes it (every other step only reads it).
+struct IntroScene {
+    double barY = BAR_START_Y;          // composeIntroFrame: top row of the moving bar, before rounding
+    double previousBarY = BAR_START_Y;  // composeIntroFrame: barY of the previous frame
+    int32_t barInFront = 0;             // composeIntroFrame: 1 when barY grew in this frame
+    int drawnBarTop = 0;                // composeIntroFrame: the bar's top row as drawn, for clearIntroFrame
+    int32_t alternativeTextActive = 0;  // pollHiddenSwitch: 1 for good once J, Q and X were held together;
+                                        // it also picks the logo's variant (0 normal, 1 alternative)
+    int32_t scrollIndex = 1;            // drawScroller (pollHiddenSwitch puts it back to 1): 1-based text
+                                        // position of the character in slot 0
+    double scrollOffset = 0.0;          // drawScroller (pollHiddenSwitch puts it back to 0): pixel offset
+                                        // of every slot, 0, then -2 .. -16
+    IntroTextSet introTexts;            // pollHiddenSwitch: the texts shown now, the normal set, later the
+                                        // alternative
+};
+extern IntroScene intro;
 
-void resetIntroScene();              // the start values: normal texts, logo variant 0, bar at 70
+void resetIntroScene();  // the start values above, with the normal texts
 
 // --- Drawing steps of one frame, in the order a frame calls them ------------------------------
 void drawStaticBars();

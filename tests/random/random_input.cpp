@@ -133,12 +133,12 @@ private:
 };
 
 void checkIntro() {
-    check(barY >= 45.0 - 1e-9 && barY <= 215.0 + 1e-9, "the moving bar stays within its swing", static_cast<long>(barY));
-    check(barInFront == 0 || barInFront == 1, "barInFront is 0 or 1", barInFront);
-    check(alternativeTextActive == 0 || alternativeTextActive == 1, "alternativeTextActive is 0 or 1", alternativeTextActive);
-    check(scrollOffset <= 0.0 && scrollOffset >= -16.0, "the scroller's offset stays within one glyph", static_cast<long>(scrollOffset));
-    check(scrollIndex >= 1 && scrollIndex <= static_cast<int>(introTexts.scroller.size()), "the scroller's index is in its text",
-          scrollIndex);
+    check(intro.barY >= 45.0 - 1e-9 && intro.barY <= 215.0 + 1e-9, "the moving bar stays within its swing", static_cast<long>(intro.barY));
+    check(intro.barInFront == 0 || intro.barInFront == 1, "barInFront is 0 or 1", intro.barInFront);
+    check(intro.alternativeTextActive == 0 || intro.alternativeTextActive == 1, "alternativeTextActive is 0 or 1", intro.alternativeTextActive);
+    check(intro.scrollOffset <= 0.0 && intro.scrollOffset >= -16.0, "the scroller's offset stays within one glyph", static_cast<long>(intro.scrollOffset));
+    check(intro.scrollIndex >= 1 && intro.scrollIndex <= static_cast<int>(intro.introTexts.scroller.size()), "the scroller's index is in its text",
+          intro.scrollIndex);
 }
 
 void checkReader() {

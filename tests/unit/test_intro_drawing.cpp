@@ -123,11 +123,11 @@ TEST(Logo, ImageColumnsLandOneColumnLeftAndColourZeroIsTransparent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         introtest::fillScreen(BACKGROUND);
-        alternativeTextActive = c.variant;
+        intro.alternativeTextActive = c.variant;
         drawLogo(LOGO_X, LOGO_Y);
         EXPECT_EQ(pixel(c.screenX, c.screenY), c.colour);
     }
-    alternativeTextActive = 0;
+    intro.alternativeTextActive = 0;
 }
 
 TEST(Logo, PositionsOffTheScreenWriteOnlyOnTheScreen) {
@@ -254,7 +254,7 @@ TEST(Scroller, OffsetsCycleAndTheTextStepsOnOneCharacter) {
     introtest::useFixtures();
     fakeSetClock(0.0);
     resetIntroScene();
-    introTexts.scroller = std::string(19, ' ') + "!" + std::string(60, ' ');  // '!' at position 20
+    intro.introTexts.scroller = std::string(19, ' ') + "!" + std::string(60, ' ');  // '!' at position 20
     struct Step {
         double offsetAfter;
         int indexAfter;
@@ -270,15 +270,15 @@ TEST(Scroller, OffsetsCycleAndTheTextStepsOnOneCharacter) {
         introtest::fillScreen(0);
         drawScroller();
         EXPECT_EQ(markerX(), steps[i].markerDrawnAt);
-        EXPECT_EQ(scrollOffset, steps[i].offsetAfter);
-        EXPECT_EQ(scrollIndex, steps[i].indexAfter);
+        EXPECT_EQ(intro.scrollOffset, steps[i].offsetAfter);
+        EXPECT_EQ(intro.scrollIndex, steps[i].indexAfter);
     }
 }
 
 TEST(Scroller, IndexWrapsToTheStartOnTheSameFrame) {
     introtest::useFixtures();
     resetIntroScene();
-    introTexts.scroller = std::string(61, ' ') + "ABCDEFGHI";  // 70 characters
+    intro.introTexts.scroller = std::string(61, ' ') + "ABCDEFGHI";  // 70 characters
     struct Case {
         int index;
         double offset;
@@ -287,11 +287,11 @@ TEST(Scroller, IndexWrapsToTheStartOnTheSameFrame) {
     };
     const Case cases[] = {{70, -16, 1, -2}, {69, -16, 70, -2}, {70, -14, 70, -16}, {1, -16, 2, -2}};
     for (const Case& c : cases) {
-        scrollIndex = c.index;
-        scrollOffset = c.offset;
+        intro.scrollIndex = c.index;
+        intro.scrollOffset = c.offset;
         drawScroller();
-        EXPECT_EQ(scrollIndex, c.indexAfter) << "from " << c.index << ", " << c.offset;
-        EXPECT_EQ(scrollOffset, c.offsetAfter) << "from " << c.index << ", " << c.offset;
+        EXPECT_EQ(intro.scrollIndex, c.indexAfter) << "from " << c.index << ", " << c.offset;
+        EXPECT_EQ(intro.scrollOffset, c.offsetAfter) << "from " << c.index << ", " << c.offset;
     }
 }
 
@@ -299,8 +299,8 @@ TEST(Scroller, PositionsPastTheEndDrawNothing) {
     introtest::useFixtures();
     fakeSetClock(0.0);
     resetIntroScene();
-    introTexts.scroller = std::string(61, ' ') + "!!!!!";  // 66 characters
-    scrollIndex = 59;  // slots 3..7 hold the marks, at x = 32 .. 96; slots 8.. lie past the end
+    intro.introTexts.scroller = std::string(61, ' ') + "!!!!!";  // 66 characters
+    intro.scrollIndex = 59;  // slots 3..7 hold the marks, at x = 32 .. 96; slots 8.. lie past the end
     introtest::fillScreen(0);
     drawScroller();
     Span lit{SCREEN_WIDTH, -1};
@@ -315,7 +315,7 @@ TEST(Scroller, PositionsPastTheEndDrawNothing) {
 TEST(Scroller, SlotShadingFollowsTheSlotAndTheClock) {
     introtest::useFixtures();
     resetIntroScene();
-    introTexts.scroller = std::string(51, '!');
+    intro.introTexts.scroller = std::string(51, '!');
     struct Case {
         double clock;
         int slot;
@@ -325,8 +325,8 @@ TEST(Scroller, SlotShadingFollowsTheSlotAndTheClock) {
     const Case cases[] = {{0.0, 7, 221}, {0.0, 19, 135}, {0.0, 46, 78}, {1.25, 7, 122}, {1.25, 19, 218}, {1.25, 46, 124}};
     for (const Case& c : cases) {
         fakeSetClock(c.clock);
-        scrollIndex = 1;
-        scrollOffset = 0.0;
+        intro.scrollIndex = 1;
+        intro.scrollOffset = 0.0;
         introtest::fillScreen(0);
         drawScroller();
         int x = -16 + 16 * c.slot + 8;

@@ -166,7 +166,7 @@ TEST_F(IntroLoop, BarInFrontOnlyWhileItMovesDown) {
             fakeSetClock(c.secondClock);
             ASSERT_TRUE(introFrame());
         }
-        EXPECT_EQ(barInFront, c.inFront);
+        EXPECT_EQ(intro.barInFront, c.inFront);
         // Every bar of this table (tops 69..91) covers logo rows 105..117 and not line 1.
         for (int row : {105, 110, 117}) {
             uint32_t colour = shown(400, row);
@@ -195,27 +195,27 @@ TEST_F(IntroLoop, HiddenSwitchNeedsAllThreeKeysAndFiresOnce) {
         fakeTakeIn();
         ASSERT_TRUE(introFrame());  // this pass polls the keys after presenting
         EXPECT_EQ(shown(400, 130), LOGO_WHITE) << "the switch shows from the next frame on";
-        EXPECT_EQ(alternativeTextActive, c.fires ? 1 : 0);
-        EXPECT_EQ(scrollIndex, 1);
-        EXPECT_EQ(scrollOffset, c.fires ? 0.0 : -12.0);
-        EXPECT_EQ(introTexts.lines[2], c.fires ? "ALT" : "NORMAL");
-        EXPECT_EQ(introTexts.scroller, c.fires ? AlternativeIntroTextSet.scroller : NormalIntroTextSet.scroller);
+        EXPECT_EQ(intro.alternativeTextActive, c.fires ? 1 : 0);
+        EXPECT_EQ(intro.scrollIndex, 1);
+        EXPECT_EQ(intro.scrollOffset, c.fires ? 0.0 : -12.0);
+        EXPECT_EQ(intro.introTexts.lines[2], c.fires ? "ALT" : "NORMAL");
+        EXPECT_EQ(intro.introTexts.scroller, c.fires ? AlternativeIntroTextSet.scroller : NormalIntroTextSet.scroller);
         ASSERT_TRUE(introFrame());
         EXPECT_EQ(shown(400, 130), c.fires ? LOGO_RED : LOGO_WHITE) << "logo variant";
     }
 
     // Held on, released and held again: nothing more happens; the scroller goes on.
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(introFrame());
-    EXPECT_EQ(scrollIndex, 2);
-    EXPECT_EQ(scrollOffset, -6.0);
+    EXPECT_EQ(intro.scrollIndex, 2);
+    EXPECT_EQ(intro.scrollOffset, -6.0);
     for (int key : {VK_J, VK_Q, VK_X}) fakePush({Kind::KeyUp, key});
     for (int key : {VK_J, VK_Q, VK_X}) fakePush({Kind::KeyDown, key});
     fakeTakeIn();
     ASSERT_TRUE(introFrame());
     ASSERT_TRUE(introFrame());
-    EXPECT_EQ(alternativeTextActive, 1);
-    EXPECT_EQ(scrollIndex, 2);
-    EXPECT_EQ(scrollOffset, -10.0);
+    EXPECT_EQ(intro.alternativeTextActive, 1);
+    EXPECT_EQ(intro.scrollIndex, 2);
+    EXPECT_EQ(intro.scrollOffset, -10.0);
     EXPECT_EQ(shown(400, 130), LOGO_RED);
 }
 
@@ -234,13 +234,13 @@ TEST_F(IntroLoop, EveryPassLeavesTheFrameBlack) {
             fakeTakeIn();
         }
         ASSERT_TRUE(introFrame());
-        lowestBarTop = std::min(lowestBarTop, static_cast<int>(std::nearbyint(barY)));
-        highestBarTop = std::max(highestBarTop, static_cast<int>(std::nearbyint(barY)));
+        lowestBarTop = std::min(lowestBarTop, static_cast<int>(std::nearbyint(intro.barY)));
+        highestBarTop = std::max(highestBarTop, static_cast<int>(std::nearbyint(intro.barY)));
         const std::vector<uint32_t>& shownFrame = fakeLastFrame();
         ASSERT_GT(SCREEN_PIXELS - std::count(shownFrame.begin(), shownFrame.end(), 0u), 50000) << "frame " << frame;
         ASSERT_EQ(introtest::countScreen(0), SCREEN_PIXELS) << "frame " << frame << " left pixels behind";
     }
-    EXPECT_EQ(alternativeTextActive, 1);
+    EXPECT_EQ(intro.alternativeTextActive, 1);
     EXPECT_LE(lowestBarTop, 46);
     EXPECT_GE(highestBarTop, 214);
 }
@@ -258,16 +258,16 @@ TEST_F(IntroLoop, SidTuneAroundTheLoop) {
 }
 
 TEST_F(IntroLoop, StartValues) {
-    scrollIndex = 9;
-    alternativeTextActive = 1;
-    barY = 200.0;
+    intro.scrollIndex = 9;
+    intro.alternativeTextActive = 1;
+    intro.barY = 200.0;
     beginIntro();
-    EXPECT_EQ(barY, 70.0);
-    EXPECT_EQ(alternativeTextActive, 0);
-    EXPECT_EQ(scrollIndex, 1);
-    EXPECT_EQ(scrollOffset, 0.0);
-    EXPECT_EQ(introTexts.lines[1], "NORMAL");
-    EXPECT_EQ(introTexts.scroller, NormalIntroTextSet.scroller);
+    EXPECT_EQ(intro.barY, 70.0);
+    EXPECT_EQ(intro.alternativeTextActive, 0);
+    EXPECT_EQ(intro.scrollIndex, 1);
+    EXPECT_EQ(intro.scrollOffset, 0.0);
+    EXPECT_EQ(intro.introTexts.lines[1], "NORMAL");
+    EXPECT_EQ(intro.introTexts.scroller, NormalIntroTextSet.scroller);
 }
 
 }  // namespace
