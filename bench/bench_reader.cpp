@@ -50,7 +50,7 @@ void setUpReader() {
     startUp();
     fillBenchPage();
     TickerText = benchTickerText();
-    currentPage = displayedPage = BENCH_PAGE;
+    reader.currentPage = reader.displayedPage = BENCH_PAGE;
     loadPage(BENCH_PAGE);
     // The pointer rests over the page text; the button is up.
     fakePush({InputEvent::Kind::MouseMove, 400, 300});
@@ -58,14 +58,14 @@ void setUpReader() {
 }
 
 void setUpFrame(bool transition) {
-    scrollLine = 700;
-    pixelOffset = -5;
-    transitionState = transition ? TRANSITION_OPENING : TRANSITION_IDLE;
-    blindHeight = transition ? 194 : 0;
+    reader.scrollLine = 700;
+    reader.pixelOffset = -5;
+    reader.transitionState = transition ? TRANSITION_OPENING : TRANSITION_IDLE;
+    reader.blindHeight = transition ? 194 : 0;
     for (int i = 1; i <= BUTTON_COUNT; ++i) ButtonTable[i].hoverAlpha = 125;
-    scrollBarAlpha = 60;
-    tickerStart = 300;
-    tickerX = 3;
+    reader.scrollBarAlpha = 60;
+    reader.tickerStart = 300;
+    reader.tickerX = 3;
 }
 
 void readerFrames(benchmark::State& state, bool transition) {

@@ -18,7 +18,7 @@ bool openScreen() {
     if (!openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT)) return false;
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     setWheel(1, 0);
-    previousWheel = wheelPosition();
+    takeWheelPosition();
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     return true;
 }
@@ -32,11 +32,12 @@ bool startUp() {
     loadTuneTableAndTitles();
     TickerText.assign(TICKER_LEAD_SPACES, ' ');
     loadContent();
+    resetReaderState();
     openOnPage(programOptions.startPage);
     if (!openScreen()) return false;
     buildColourVariants();
     decodeBackground();
-    loadPage(currentPage);
+    loadPage(reader.currentPage);
     showSystemPointer(false);
     return true;
 }
@@ -45,22 +46,22 @@ void handOver() {
     pauseMilliseconds(HANDOVER_PAUSE_MS);
     // Muted, the reader starts with the sound switch off: its tab brings the tune.
     if (programOptions.mute)
-        soundOff = 1;
+        reader.soundOff = 1;
     else
         startTune(currentTune);
 }
 
 void composeReaderFrame() {
-    colourPhase = static_cast<int>(static_cast<unsigned>(colourPhase) + 14u);  // wraps after months, never overflows
+    reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + 14u);  // wraps after months, never overflows
     // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
     // viewport's background is copied line by line under the page's lines.
-    const int thumbLine = scrollLine;
+    const int thumbLine = reader.scrollLine;
     drawBackgroundRows(0, VIEW_Y);
     drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, SCREEN_HEIGHT);
     pollReaderKeys();
-    drawPageOnBackground(scrollLine);
+    drawPageOnBackground(reader.scrollLine);
     drawScrollThumbAt(thumbLine);
-    if (transitionState > 0) drawTransition();
+    if (reader.transitionState > 0) drawTransition();
     drawHighlights();
     drawTicker();
     drawStatusPanel();
@@ -70,7 +71,7 @@ void composeReaderFrame() {
 bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
     bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
-    if (escapePressed || quitRequested != 0) return false;
+    if (escapePressed || reader.quitRequested != 0) return false;
     composeReaderFrame();
     presentFrame(Framebuffer);
     pauseMilliseconds(READER_FRAME_SLEEP_MS);

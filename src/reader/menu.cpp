@@ -9,21 +9,11 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "reader/page_view.h"
+#include "reader/reader_state.h"
 #include "reader/transition.h"
 #include "render/blend.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
-
-int currentPage = 1;
-int soundOff = 0;
-int clickCooldown = 0;
-int quitRequested = 0;
-int pointerX = 0;
-int pointerY = 0;
-int pointerState = POINTER_OVER_TEXT;
-int scrollDragActive = 0;
-int scrollBarAlpha = 0;
-int previousWheel = 0;
 
 namespace {
 
@@ -35,7 +25,7 @@ constexpr int SCROLL_BAR_BOTTOM = VIEW_HEIGHT + 156;
 
 bool inside(const ButtonRow& b, int x, int y) { return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h; }
 
-bool scrollable() { return PageLineCount > VISIBLE_LINES; }
+bool scrollable() { return reader.PageLineCount > VISIBLE_LINES; }
 
 int clampScroll(long long line) { return static_cast<int>(std::clamp<long long>(line, 0, lastScrollLine())); }
 
@@ -59,86 +49,86 @@ void drawImage(const uint32_t* image, int x, int y) {
 
 // Hit tests, glows, the text pointer and the autoscroll drag (skipped while the thumb is dragged).
 void hoverButtons(int mx, int my, int buttonDown) {
-    scrollBarAlpha = std::max(scrollBarAlpha - SCROLL_BAR_FADE_OUT, 0);
+    reader.scrollBarAlpha = std::max(reader.scrollBarAlpha - SCROLL_BAR_FADE_OUT, 0);
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
         ButtonRow& b = ButtonTable[i];
         b.isHot = 0;
         b.hoverAlpha = std::max(b.hoverAlpha - HOVER_FADE_OUT, 0);
-        if (inside(b, pointerX, pointerY)) {
+        if (inside(b, reader.pointerX, reader.pointerY)) {
             b.isHot = 1;
             b.hoverAlpha = std::min(b.hoverAlpha + HOVER_FADE_IN, HOVER_ALPHA_MAX);
-            pointerState = POINTER_OVER_BUTTON;
+            reader.pointerState = POINTER_OVER_BUTTON;
         }
     }
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
         const ButtonRow& b = ButtonTable[i];
         if (b.hoverAlpha > 0) fillBlendedRect(b.x, b.y, b.w, b.h, b.hoverAlpha, b.red, b.green, b.blue);
     }
-    if (scrollable() && transitionState == TRANSITION_IDLE && VIEW_X <= pointerX && pointerX <= VIEW_X + VIEW_WIDTH &&
-        VIEW_Y <= pointerY && pointerY <= VIEW_Y + VIEW_HEIGHT)
-        pointerState = POINTER_OVER_TEXT;
+    if (scrollable() && reader.transitionState == TRANSITION_IDLE && VIEW_X <= reader.pointerX && reader.pointerX <= VIEW_X + VIEW_WIDTH &&
+        VIEW_Y <= reader.pointerY && reader.pointerY <= VIEW_Y + VIEW_HEIGHT)
+        reader.pointerState = POINTER_OVER_TEXT;
 
-    if (pointerState == POINTER_OVER_TEXT && buttonDown) {
+    if (reader.pointerState == POINTER_OVER_TEXT && buttonDown) {
         // pointerX, pointerY stay at the anchor while the drag lasts; 50 pixels away scroll a line
         // per frame, halves going to the even neighbour.
-        pointerState = POINTER_AUTOSCROLL;
+        reader.pointerState = POINTER_AUTOSCROLL;
         drawAnchorMark(mx, my);
         // Worked out in double: the mouse may stand anywhere an int reaches.
-        scrollLine -= static_cast<int>(
-            std::nearbyint((static_cast<double>(pointerY) - my) / AUTOSCROLL_PIXELS_PER_LINE));
-        if (scrollLine < 0) {
-            scrollLine = 0;
-            pixelOffset = 0;
+        reader.scrollLine -= static_cast<int>(
+            std::nearbyint((static_cast<double>(reader.pointerY) - my) / AUTOSCROLL_PIXELS_PER_LINE));
+        if (reader.scrollLine < 0) {
+            reader.scrollLine = 0;
+            reader.pixelOffset = 0;
         }
-        if (scrollLine > PageLineCount - VISIBLE_LINES) {
-            scrollLine = PageLineCount - VISIBLE_LINES;
-            pixelOffset = 0;
+        if (reader.scrollLine > reader.PageLineCount - VISIBLE_LINES) {
+            reader.scrollLine = reader.PageLineCount - VISIBLE_LINES;
+            reader.pixelOffset = 0;
         }
     }
 }
 
 void scrollBar(int buttonDown) {
-    const bool overBar = scrollable() && transitionState == TRANSITION_IDLE && SCROLL_BAR_LEFT < pointerX &&
-                         pointerX < SCROLL_BAR_RIGHT && SCROLL_BAR_TOP < pointerY && pointerY < SCROLL_BAR_BOTTOM;
-    if (!overBar && scrollDragActive != 1) return;
-    scrollBarAlpha = std::min(scrollBarAlpha + SCROLL_BAR_FADE_IN, SCROLL_BAR_ALPHA_MAX);
-    pointerState = POINTER_OVER_BUTTON;
+    const bool overBar = scrollable() && reader.transitionState == TRANSITION_IDLE && SCROLL_BAR_LEFT < reader.pointerX &&
+                         reader.pointerX < SCROLL_BAR_RIGHT && SCROLL_BAR_TOP < reader.pointerY && reader.pointerY < SCROLL_BAR_BOTTOM;
+    if (!overBar && reader.scrollDragActive != 1) return;
+    reader.scrollBarAlpha = std::min(reader.scrollBarAlpha + SCROLL_BAR_FADE_IN, SCROLL_BAR_ALPHA_MAX);
+    reader.pointerState = POINTER_OVER_BUTTON;
     if (buttonDown) {
         // The thumb's top follows the pointer wherever it goes until the button is released.
-        scrollDragActive = 1;
-        pixelOffset = 0;
+        reader.scrollDragActive = 1;
+        reader.pixelOffset = 0;
         const double line =
-            (static_cast<double>(pointerY) - THUMB_TOP) * (PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
-        scrollLine = clampScroll(static_cast<long long>(std::nearbyint(line)));
+            (static_cast<double>(reader.pointerY) - THUMB_TOP) * (reader.PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
+        reader.scrollLine = clampScroll(static_cast<long long>(std::nearbyint(line)));
     }
 }
 
 void clicks() {
     for (int i = 1; i <= 10; ++i)
-        if (ButtonTable[i].isHot && i != currentPage && transitionState == TRANSITION_IDLE) startTransition(i);
+        if (ButtonTable[i].isHot && i != reader.currentPage && reader.transitionState == TRANSITION_IDLE) startTransition(i);
     const int extraPages[][2] = {{BUTTON_PAGE_11, 11}, {BUTTON_PAGE_12, 12}, {BUTTON_PAGE_13, 13}};
     for (const auto& [button, page] : extraPages)
-        if (ButtonTable[button].isHot && page != currentPage && transitionState == TRANSITION_IDLE)
+        if (ButtonTable[button].isHot && page != reader.currentPage && reader.transitionState == TRANSITION_IDLE)
             startTransition(page);
 
-    if (ButtonTable[BUTTON_SOUND].isHot && clickCooldown <= 0) {
-        soundOff += 1;
-        if (soundOff == 1)
+    if (ButtonTable[BUTTON_SOUND].isHot && reader.clickCooldown <= 0) {
+        reader.soundOff += 1;
+        if (reader.soundOff == 1)
             stopTune();
         else
             startTune(currentTune);
-        clickCooldown = CLICK_COOLDOWN_FRAMES;
+        reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
     }
-    if (soundOff > 1) soundOff = 0;
+    if (reader.soundOff > 1) reader.soundOff = 0;
 
-    if (ButtonTable[BUTTON_EXIT].isHot) quitRequested = 1;
+    if (ButtonTable[BUTTON_EXIT].isHot) reader.quitRequested = 1;
 
     for (int i = BUTTON_FIRST_TUNE; i < BUTTON_FIRST_TUNE + TUNE_COUNT; ++i) {
         const int tune = i - BUTTON_FIRST_TUNE + 1;
-        if (ButtonTable[i].isHot && tune != currentTune && clickCooldown <= 0) {
+        if (ButtonTable[i].isHot && tune != currentTune && reader.clickCooldown <= 0) {
             currentTune = tune;
-            clickCooldown = CLICK_COOLDOWN_FRAMES;
-            soundOff = 0;
+            reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
+            reader.soundOff = 0;
             startTune(currentTune);
         }
     }
@@ -149,17 +139,17 @@ void clicks() {
 void pageTabKeys() {
     if (!(keyState(VK_TAB) & KEY_PRESSED_SINCE)) return;
     const bool back = keyState(VK_SHIFT) < 0;  // Shift held down now
-    if (transitionState == TRANSITION_IDLE) startTransition(nextPlatePage(currentPage, back ? -1 : 1));
+    if (reader.transitionState == TRANSITION_IDLE) startTransition(nextPlatePage(reader.currentPage, back ? -1 : 1));
 }
 
 void wheel() {
     const int w = wheelPosition();
-    if (w == previousWheel) return;
+    if (w == reader.previousWheel) return;
     // The count may wrap: the difference taken modulo 2^32 is the real number of notches, and the
     // lines to move are worked out wide so that a long run of notches cannot flip direction.
-    const int32_t notches = static_cast<int32_t>(static_cast<uint32_t>(w) - static_cast<uint32_t>(previousWheel));
-    scrollLine = clampScroll(static_cast<long long>(scrollLine) - static_cast<long long>(WHEEL_LINES_PER_NOTCH) * notches);
-    previousWheel = w;
+    const int32_t notches = static_cast<int32_t>(static_cast<uint32_t>(w) - static_cast<uint32_t>(reader.previousWheel));
+    reader.scrollLine = clampScroll(static_cast<long long>(reader.scrollLine) - static_cast<long long>(WHEEL_LINES_PER_NOTCH) * notches);
+    reader.previousWheel = w;
 }
 
 }  // namespace
@@ -180,57 +170,59 @@ int nextPlatePage(int page, int direction) {
     return kPlatePages[at];
 }
 
+void takeWheelPosition() { reader.previousWheel = wheelPosition(); }
+
 void openOnPage(int page) {
     if (page < 1 || page > PAGE_COUNT) return;
-    currentPage = page;
-    displayedPage = page;
+    reader.currentPage = page;
+    reader.displayedPage = page;
 }
 
 void updateMenu() {
     const int mx = mouseX();
     const int my = mouseY();
     const int buttonDown = mouseLeftDown();
-    if (pointerState != POINTER_AUTOSCROLL || !buttonDown) {
-        pointerX = mx;
-        pointerY = my;
+    if (reader.pointerState != POINTER_AUTOSCROLL || !buttonDown) {
+        reader.pointerX = mx;
+        reader.pointerY = my;
     }
-    pointerState = POINTER_NORMAL;
+    reader.pointerState = POINTER_NORMAL;
 
-    if (scrollDragActive == 0) hoverButtons(mx, my, buttonDown);
-    if (!buttonDown) scrollDragActive = 0;
+    if (reader.scrollDragActive == 0) hoverButtons(mx, my, buttonDown);
+    if (!buttonDown) reader.scrollDragActive = 0;
     scrollBar(buttonDown);
 
     if (buttonDown && ButtonTable[BUTTON_SCROLL_DOWN].isHot) scrollDownStep();
     if (buttonDown && ButtonTable[BUTTON_SCROLL_UP].isHot) scrollUpStep();
 
-    if (scrollable()) blendOverThumb(scrollLine, scrollBarAlpha, SCROLL_BAR_GLOW_COLOUR);
+    if (scrollable()) blendOverThumb(reader.scrollLine, reader.scrollBarAlpha, SCROLL_BAR_GLOW_COLOUR);
 
-    drawPointer(pointerX, pointerY);
+    drawPointer(reader.pointerX, reader.pointerY);
 
     if (buttonDown) clicks();
     pageTabKeys();
-    if (clickCooldown > 0) clickCooldown -= 1;
+    if (reader.clickCooldown > 0) reader.clickCooldown -= 1;
 
     wheel();
     if (!scrollable()) {
-        scrollLine = 0;
-        pixelOffset = 0;
+        reader.scrollLine = 0;
+        reader.pixelOffset = 0;
     }
 }
 
 void drawHighlights() {
     for (int i = 1; i <= 10; ++i)
-        if (currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
-    if (soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
-    if (currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
-    if (currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
+        if (reader.currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
+    if (reader.soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
+    if (reader.currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
+    if (reader.currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
     for (int t = 1; t <= TUNE_COUNT; ++t)
         if (currentTune == t) blendButton(t + BUTTON_FIRST_TUNE - 1, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
 }
 
 void drawPointer(int x, int y) {
     static constexpr int kImageOfState[4] = {1, 3, 2, 4};
-    const int image = pointerState >= 0 && pointerState <= 3 ? kImageOfState[pointerState] : 1;
+    const int image = reader.pointerState >= 0 && reader.pointerState <= 3 ? kImageOfState[reader.pointerState] : 1;
     drawImage(PointerSprites[image], x, y);
 }
 

@@ -39,19 +39,11 @@ constexpr int POINTER_OVER_BUTTON = 2; // image 2
 constexpr int POINTER_AUTOSCROLL = 3;  // image 4, with image 5 at the live mouse position
 constexpr int ANCHOR_IMAGE = 5;
 
-extern int currentPage;       // 1..13, chosen in the menu
-extern int soundOff;          // 1 while the sound switch is off
-extern int clickCooldown;     // frames before the sound switch and tune buttons react again
-extern int quitRequested;     // set by the exit button
-extern int pointerX, pointerY;
-extern int pointerState;
-extern int scrollDragActive;  // 1 while the thumb is dragged
-extern int scrollBarAlpha;    // 0..125, glow over the thumb
-extern int previousWheel;     // the wheel position already acted on
-
 // The per-frame mouse step (with Tab and Shift+Tab, which change pages as the plates do); draws
 // the glows and, last of all, the pointer.
 void updateMenu();
+// Wheel turns count from the wheel's position now (start-up takes it once the display is open).
+void takeWheelPosition();
 // Before start-up loads the first page: the reader opens on page 1..13 instead of page 1.
 void openOnPage(int page);
 // The page after (direction 1) or before (-1) the given one among the pages that have a plate.

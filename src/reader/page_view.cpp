@@ -9,19 +9,12 @@
 #include "platform/platform.h"
 #include "reader/background.h"
 #include "reader/reader.h"
+#include "reader/reader_state.h"
 #include "reader/ticker.h"
 #include "reader/transition.h"
 #include "render/blend.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
-
-std::string PageView[PAGE_VIEW_LINES];
-int PageLineCount = 1;
-int displayedPage = 1;
-int scrollLine = 0;
-int pixelOffset = 0;
-int colourPhase = 0;
-int tickerKeyLatch = 0;
 
 namespace {
 
@@ -79,15 +72,15 @@ const uint32_t* rainbowRow() {
         const double t = static_cast<double>(k) + p;
         return rgb(rainbowChannel(t, 0.002), rainbowChannel(t, 0.003), rainbowChannel(t, 0.001));
     };
-    const long long step = static_cast<long long>(colourPhase) - phase;
+    const long long step = static_cast<long long>(reader.colourPhase) - phase;
     if (valid && step == 0) return row;
     int first = 0;  // pixels from here on are worked out anew
     if (valid && step > 0 && step < BAR_PIXELS) {
         std::memmove(row, row + step, sizeof(uint32_t) * (BAR_PIXELS - step));
         first = BAR_PIXELS - static_cast<int>(step);
     }
-    for (int k = first; k < BAR_PIXELS; ++k) row[k] = colourAt(k, colourPhase);
-    phase = colourPhase;
+    for (int k = first; k < BAR_PIXELS; ++k) row[k] = colourAt(k, reader.colourPhase);
+    phase = reader.colourPhase;
     valid = true;
     return row;
 }
@@ -129,7 +122,7 @@ void drawHeadingBar(int style, int y) {
 // left out: the frame comes out the same, and half the text of a transition frame is not drawn.
 void drawTextLine(int y, const std::string& text, int variant) {
     uint32_t rows = ALL_GLYPH_ROWS;
-    if (transitionState != TRANSITION_IDLE)
+    if (reader.transitionState != TRANSITION_IDLE)
         for (int row = 0; row < GLYPH_HEIGHT; ++row)
             if (transitionCoversRow(y + row)) rows &= ~(1u << row);
     drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
@@ -138,17 +131,17 @@ void drawTextLine(int y, const std::string& text, int variant) {
 
 }  // namespace
 
-int lastScrollLine() { return std::max(0, PageLineCount - VISIBLE_LINES); }
+int lastScrollLine() { return std::max(0, reader.PageLineCount - VISIBLE_LINES); }
 
 void loadPage(int page) {
     if (page < 1 || page > PAGE_COUNT) return;
-    PageLineCount = 1;
+    reader.PageLineCount = 1;
     for (int line = 0; line < PAGE_VIEW_LINES; ++line) {
-        PageView[line] = PageStore[line][page];
-        if (PageLineCount == 1 && PageView[line] == "<END>") PageLineCount = line;
+        reader.PageView[line] = PageStore[line][page];
+        if (reader.PageLineCount == 1 && reader.PageView[line] == "<END>") reader.PageLineCount = line;
     }
-    scrollLine = 1;
-    pixelOffset = 1;
+    reader.scrollLine = 1;
+    reader.pixelOffset = 1;
 }
 
 namespace {
@@ -217,14 +210,14 @@ void drawTextLineOnBackground(int line, int y, const std::string& text, int vari
 
 void drawPageLines(int firstLine, bool onBackground) {
     ViewBackground background{onBackground};
-    const int column = displayedPage >= 1 && displayedPage <= PAGE_COUNT ? displayedPage : 0;
-    const int lastLine = std::min(PageLineCount, PAGE_VIEW_LINES);
-    int y = pixelOffset + VIEW_Y - LINE_HEIGHT;
+    const int column = reader.displayedPage >= 1 && reader.displayedPage <= PAGE_COUNT ? reader.displayedPage : 0;
+    const int lastLine = std::min(reader.PageLineCount, PAGE_VIEW_LINES);
+    int y = reader.pixelOffset + VIEW_Y - LINE_HEIGHT;
     // A line draws only in its own LINE_HEIGHT rows, and the lines go down the screen: the
     // background of a line's rows is copied just before it is drawn.
     for (int line = firstLine; y < VIEW_Y + VIEW_HEIGHT + LINE_HEIGHT && line < lastLine; ++line, y += LINE_HEIGHT) {
         if (line < 0) continue;
-        const std::string& text = PageView[line];
+        const std::string& text = reader.PageView[line];
         int style = 0;
         if (text.size() >= 4 && text[0] == '<' && isHeadingTag(text, &style)) {
             background.copyTo(y + LINE_HEIGHT);
@@ -255,12 +248,12 @@ void drawPageOnBackground(int firstLine) { drawPageLines(firstLine, true); }
 
 namespace {
 int thumbOffsetAt(int line) {
-    const double perLine = static_cast<double>(THUMB_TRAVEL) / (PageLineCount - VISIBLE_LINES);
+    const double perLine = static_cast<double>(THUMB_TRAVEL) / (reader.PageLineCount - VISIBLE_LINES);
     return static_cast<int>(std::nearbyint(perLine * line));
 }
 }  // namespace
 
-int scrollThumbOffset() { return thumbOffsetAt(scrollLine); }
+int scrollThumbOffset() { return thumbOffsetAt(reader.scrollLine); }
 
 void blendOverThumb(int line, int alpha, uint32_t colour) {
     fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), THUMB_WIDTH, THUMB_HEIGHT, alpha, colour >> 16 & 0xFF,
@@ -268,44 +261,41 @@ void blendOverThumb(int line, int alpha, uint32_t colour) {
 }
 
 void drawScrollThumbAt(int line) {
-    if (PageLineCount <= VISIBLE_LINES) return;
+    if (reader.PageLineCount <= VISIBLE_LINES) return;
     blendOverThumb(line, THUMB_ALPHA, THUMB_COLOUR);
 }
 
-void drawScrollThumb() { drawScrollThumbAt(scrollLine); }
+void drawScrollThumb() { drawScrollThumbAt(reader.scrollLine); }
 
 void scrollUpStep() {
-    if (scrollLine > 0) pixelOffset += KEY_SCROLL_STEP;
-    if (pixelOffset > LINE_HEIGHT) {
-        pixelOffset -= LINE_HEIGHT;
-        scrollLine -= 1;
+    if (reader.scrollLine > 0) reader.pixelOffset += KEY_SCROLL_STEP;
+    if (reader.pixelOffset > LINE_HEIGHT) {
+        reader.pixelOffset -= LINE_HEIGHT;
+        reader.scrollLine -= 1;
     }
 }
 
 void scrollDownStep() {
-    if (scrollLine < PageLineCount - VISIBLE_LINES) pixelOffset -= KEY_SCROLL_STEP;
-    if (pixelOffset < -LINE_HEIGHT) {
-        pixelOffset += LINE_HEIGHT;
-        scrollLine += 1;
+    if (reader.scrollLine < reader.PageLineCount - VISIBLE_LINES) reader.pixelOffset -= KEY_SCROLL_STEP;
+    if (reader.pixelOffset < -LINE_HEIGHT) {
+        reader.pixelOffset += LINE_HEIGHT;
+        reader.scrollLine += 1;
     }
 }
 
 void scrollToLine(long long line) {
     if (line < 0) {
-        scrollLine = 0;
-        pixelOffset = 0;
+        reader.scrollLine = 0;
+        reader.pixelOffset = 0;
     } else if (line > lastScrollLine()) {
-        scrollLine = lastScrollLine();
-        pixelOffset = 0;
+        reader.scrollLine = lastScrollLine();
+        reader.pixelOffset = 0;
     } else {
-        scrollLine = static_cast<int>(line);
+        reader.scrollLine = static_cast<int>(line);
     }
 }
 
 namespace {
-
-// Frames Page Up (0) and Page Down (1) have been held since their press.
-int pageKeyHeldFrames[2] = {0, 0};
 
 // Whether a paging key acts in this frame: at its press, and, held, after PAGE_KEY_REPEAT_DELAY
 // frames once every PAGE_KEY_REPEAT_PERIOD frames.
@@ -327,14 +317,14 @@ bool pageKeyActs(int virtualKey, int* heldFrames) {
 // top and the bottom. Every press is taken (the query clears it) but acts only while no
 // transition runs, like Up and Down.
 void pollPageKeys() {
-    const bool idle = transitionState == TRANSITION_IDLE;
-    const bool pageUp = pageKeyActs(VK_PRIOR, &pageKeyHeldFrames[0]);
-    const bool pageDown = pageKeyActs(VK_NEXT, &pageKeyHeldFrames[1]);
+    const bool idle = reader.transitionState == TRANSITION_IDLE;
+    const bool pageUp = pageKeyActs(VK_PRIOR, &reader.pageKeyHeldFrames[0]);
+    const bool pageDown = pageKeyActs(VK_NEXT, &reader.pageKeyHeldFrames[1]);
     const bool home = keyState(VK_HOME) & KEY_PRESSED_SINCE;
     const bool end = keyState(VK_END) & KEY_PRESSED_SINCE;
-    if (!idle || PageLineCount <= VISIBLE_LINES) return;
-    if (pageUp) scrollToLine(static_cast<long long>(scrollLine) - SCREEN_LINES);
-    if (pageDown) scrollToLine(static_cast<long long>(scrollLine) + SCREEN_LINES);
+    if (!idle || reader.PageLineCount <= VISIBLE_LINES) return;
+    if (pageUp) scrollToLine(static_cast<long long>(reader.scrollLine) - SCREEN_LINES);
+    if (pageDown) scrollToLine(static_cast<long long>(reader.scrollLine) + SCREEN_LINES);
     if (home) scrollToLine(-1);
     if (end) scrollToLine(static_cast<long long>(lastScrollLine()) + 1);
 }
@@ -342,8 +332,8 @@ void pollPageKeys() {
 }  // namespace
 
 void pollReaderKeys() {
-    if (transitionState == TRANSITION_IDLE && keyState(VK_UP) != 0) scrollUpStep();
-    if (transitionState == TRANSITION_IDLE && keyState(VK_DOWN) != 0) scrollDownStep();
+    if (reader.transitionState == TRANSITION_IDLE && keyState(VK_UP) != 0) scrollUpStep();
+    if (reader.transitionState == TRANSITION_IDLE && keyState(VK_DOWN) != 0) scrollDownStep();
     pollPageKeys();
 
     // Each of Left and Right is asked twice: a tap that came and went between two frames shows
@@ -352,14 +342,14 @@ void pollReaderKeys() {
     const int16_t rightFirst = keyState(VK_RIGHT);
     const int16_t leftSecond = keyState(VK_LEFT);
     const int16_t rightSecond = keyState(VK_RIGHT);
-    if (tickerKeyLatch == 1 && leftFirst == 0) tickerKeyLatch = 0;
-    if (tickerKeyLatch == 2 && rightFirst == 0) tickerKeyLatch = 0;
-    if (leftSecond != 0 && tickerKeyLatch != 1) {
-        tickerSpeed = std::max(tickerSpeed - 1, -TICKER_SPEED_LIMIT);
-        tickerKeyLatch = 1;
+    if (reader.tickerKeyLatch == 1 && leftFirst == 0) reader.tickerKeyLatch = 0;
+    if (reader.tickerKeyLatch == 2 && rightFirst == 0) reader.tickerKeyLatch = 0;
+    if (leftSecond != 0 && reader.tickerKeyLatch != 1) {
+        reader.tickerSpeed = std::max(reader.tickerSpeed - 1, -TICKER_SPEED_LIMIT);
+        reader.tickerKeyLatch = 1;
     }
-    if (rightSecond != 0 && tickerKeyLatch != 2) {
-        tickerSpeed = std::min(tickerSpeed + 1, TICKER_SPEED_LIMIT);
-        tickerKeyLatch = 2;
+    if (rightSecond != 0 && reader.tickerKeyLatch != 2) {
+        reader.tickerSpeed = std::min(reader.tickerSpeed + 1, TICKER_SPEED_LIMIT);
+        reader.tickerKeyLatch = 2;
     }
 }

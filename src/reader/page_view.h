@@ -26,14 +26,6 @@ constexpr int KEY_PRESSED_SINCE = 0x0001;      // the key state's bit for "press
 constexpr int PAGE_KEY_REPEAT_DELAY = 30;       // frames Page Up/Down are held before they repeat
 constexpr int PAGE_KEY_REPEAT_PERIOD = 8;      // then a screen every 8 frames
 
-extern std::string PageView[PAGE_VIEW_LINES];  // working copy of the shown page's PageStore column
-extern int PageLineCount;  // the page's end tag line; lines 0..PageLineCount-1 are the page
-extern int displayedPage;  // 1..13, the page in PageView (selects the LineColourTable column)
-extern int scrollLine;     // first line drawn, 12 rows above the viewport's top
-extern int pixelOffset;    // -12..12, added to every line's y
-extern int colourPhase;    // advanced 14 per reader frame by the reader loop; drives the <H6> rainbow
-extern int tickerKeyLatch; // 0, 1 = Left seen, 2 = Right seen
-
 // The last scroll position of the shown page (0 for a page that fits the viewport).
 int lastScrollLine();
 // Copies page 1..13 out of the PageStore, finds its end tag and puts the scroll at line 1, offset 1.

@@ -10,6 +10,7 @@
 
 #include "reader/menu.h"
 #include "reader/page_view.h"
+#include "reader/reader_state.h"
 #include "reader/status_panel.h"
 #include "reader/ticker.h"
 #include "reader/transition.h"

@@ -6,6 +6,7 @@
 #include "music/music.h"
 #include "platform/platform.h"
 #include "reader/menu.h"
+#include "reader/reader_state.h"
 #include "render/glyph_text.h"
 
 namespace {
@@ -31,9 +32,9 @@ void drawStatusPanel() {
     drawGlyphText(HEADING_X, HEADING_Y, IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
                   VARIANT_PANEL_HEADING);
     boxText(ROW_VIEWING, "VIEWING:", VARIANT_PANEL_HEADING);
-    if (currentPage >= 0 && currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[currentPage], VARIANT_PANEL_VALUE);
+    if (reader.currentPage >= 0 && reader.currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[reader.currentPage], VARIANT_PANEL_VALUE);
     boxText(ROW_MODULE, "MODULE PLAYING:", VARIANT_PANEL_HEADING);
-    if (soundOff == 1) {
+    if (reader.soundOff == 1) {
         boxText(ROW_TUNE_TITLE, "Sound is switched off.", VARIANT_PANEL_VALUE);
     } else if (currentTune >= 0 && currentTune <= TUNE_COUNT) {
         boxText(ROW_TUNE_TITLE, TuneTable[currentTune].title, VARIANT_PANEL_VALUE);

@@ -1,13 +1,8 @@
 #include "reader/ticker.h"
 
 #include "content/content.h"
+#include "reader/reader_state.h"
 #include "render/glyph_text.h"
-
-int tickerStart = 0;
-int tickerX = 0;
-int tickerSpeed = -1;
-int tickerBaseColour = 1;
-int tickerColour = 1;
 
 namespace {
 
@@ -35,42 +30,42 @@ void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipR
         // A code in the last three characters is not tried (position i + 1 <= length - 3).
         if (i + 4 <= length) {
             const int variant = tickerCodeAt(text, i);
-            if (variant != 0) tickerColour = variant;
+            if (variant != 0) reader.tickerColour = variant;
         }
         if (bracePair(text, i)) hidden = 3;
         if (hidden <= 0) {
             const int code = static_cast<unsigned char>(text[i]) - FIRST_GLYPH_CODE;
             drawGlyph(pen, y, (code < 0 ? 0 : code) * GLYPH_WIDTH + 1, clipLeft, clipRight, clipTop, clipBottom,
-                      tickerColour);
+                      reader.tickerColour);
         }
         if (hidden > 0) hidden -= 1;
     }
 }
 
 void drawTicker() {
-    tickerColour = tickerBaseColour;
+    reader.tickerColour = reader.tickerBaseColour;
     const int length = static_cast<int>(TickerText.size());
     std::string_view window;
-    if (tickerStart >= 1 && tickerStart <= length)
-        window = std::string_view(TickerText).substr(tickerStart - 1, TICKER_WINDOW);
-    drawTickerText(tickerX, TICKER_Y, window, TICKER_CLIP_LEFT, TICKER_CLIP_RIGHT, TICKER_CLIP_TOP, TICKER_CLIP_BOTTOM);
+    if (reader.tickerStart >= 1 && reader.tickerStart <= length)
+        window = std::string_view(TickerText).substr(reader.tickerStart - 1, TICKER_WINDOW);
+    drawTickerText(reader.tickerX, TICKER_Y, window, TICKER_CLIP_LEFT, TICKER_CLIP_RIGHT, TICKER_CLIP_TOP, TICKER_CLIP_BOTTOM);
 
-    tickerX += tickerSpeed;
+    reader.tickerX += reader.tickerSpeed;
     // A code leaving the window on the left sets the colour the window starts in from then on.
     const auto codeAtStart = [&] {
-        if (tickerStart < 1) return;
-        const int variant = tickerCodeAt(TickerText, static_cast<size_t>(tickerStart - 1));
-        if (variant != 0) tickerBaseColour = variant;
+        if (reader.tickerStart < 1) return;
+        const int variant = tickerCodeAt(TickerText, static_cast<size_t>(reader.tickerStart - 1));
+        if (variant != 0) reader.tickerBaseColour = variant;
     };
-    if (tickerSpeed <= 0 && tickerX < 0) {
+    if (reader.tickerSpeed <= 0 && reader.tickerX < 0) {
         codeAtStart();
-        tickerStart += 1;
-        if (tickerStart > length) tickerStart = 0;
-        tickerX += TICKER_PITCH;
-    } else if (tickerSpeed > 0 && tickerX > TICKER_PITCH) {
+        reader.tickerStart += 1;
+        if (reader.tickerStart > length) reader.tickerStart = 0;
+        reader.tickerX += TICKER_PITCH;
+    } else if (reader.tickerSpeed > 0 && reader.tickerX > TICKER_PITCH) {
         codeAtStart();
-        tickerStart -= 1;
-        if (tickerStart < 1) tickerStart = length;
-        tickerX -= TICKER_PITCH;
+        reader.tickerStart -= 1;
+        if (reader.tickerStart < 1) reader.tickerStart = length;
+        reader.tickerX -= TICKER_PITCH;
     }
 }

@@ -15,12 +15,6 @@ constexpr int TICKER_CLIP_TOP = 0;
 constexpr int TICKER_CLIP_BOTTOM = SCREEN_HEIGHT;
 constexpr int TICKER_SPEED_LIMIT = 5;
 
-extern int tickerStart;       // 1-based number of the window's first character; 0 = empty window
-extern int tickerX;           // screen column of the window's first character
-extern int tickerSpeed;       // -5..5 pixels per frame, negative moves left
-extern int tickerBaseColour;  // variant in force at the window's first character
-extern int tickerColour;      // variant in force while the window is drawn
-
 // The variant (1..8) of the colour code that starts at text[at], or 0 when none starts there
 // (also when fewer than three characters are left).
 int tickerCodeAt(std::string_view text, size_t at);

@@ -5,10 +5,8 @@
 #include "content/content.h"
 #include "reader/menu.h"
 #include "reader/page_view.h"
+#include "reader/reader_state.h"
 #include "render/framebuffer.h"
-
-int transitionState = TRANSITION_IDLE;
-int blindHeight = 0;
 
 namespace {
 
@@ -27,37 +25,37 @@ void blackRow(int row) {
 }  // namespace
 
 bool transitionCoversRow(int row) {
-    if (transitionState <= TRANSITION_IDLE || row < COVER_TOP || row > COVER_BOTTOM) return false;
-    const int reach = std::min(blindHeight, COVER_BOTTOM - COVER_TOP);
+    if (reader.transitionState <= TRANSITION_IDLE || row < COVER_TOP || row > COVER_BOTTOM) return false;
+    const int reach = std::min(reader.blindHeight, COVER_BOTTOM - COVER_TOP);
     const int fromTop = row - COVER_TOP, fromBottom = COVER_BOTTOM - row;
     return (fromTop % 2 == 0 && fromTop <= reach) || (fromBottom % 2 == 0 && fromBottom <= reach);
 }
 
 void startTransition(int page) {
-    currentPage = page;
-    transitionState = TRANSITION_CLOSING;
-    blindHeight = 1;
+    reader.currentPage = page;
+    reader.transitionState = TRANSITION_CLOSING;
+    reader.blindHeight = 1;
 }
 
 void drawTransition() {
     // The top comb takes the even row offsets from the top, the bottom comb the odd ones, so the
     // two never paint the same row and meet when the height reaches the viewport's.
-    for (int k = 0; 2 * k <= blindHeight && 2 * k <= COVER_BOTTOM - COVER_TOP; ++k) {
+    for (int k = 0; 2 * k <= reader.blindHeight && 2 * k <= COVER_BOTTOM - COVER_TOP; ++k) {
         blackRow(COVER_TOP + 2 * k);
         blackRow(COVER_BOTTOM - 2 * k);
     }
 
-    if (transitionState == TRANSITION_OPENING) {
-        blindHeight -= BLIND_STEP;
-        if (blindHeight <= 0) transitionState = TRANSITION_IDLE;
-    } else if (transitionState == TRANSITION_CLOSING) {
-        blindHeight += BLIND_STEP;
-        if (blindHeight > VIEW_HEIGHT) {
-            transitionState = TRANSITION_OPENING;
-            blindHeight = VIEW_HEIGHT;
-            if (currentPage >= 1 && currentPage <= PAGE_COUNT) {
-                loadPage(currentPage);
-                displayedPage = currentPage;
+    if (reader.transitionState == TRANSITION_OPENING) {
+        reader.blindHeight -= BLIND_STEP;
+        if (reader.blindHeight <= 0) reader.transitionState = TRANSITION_IDLE;
+    } else if (reader.transitionState == TRANSITION_CLOSING) {
+        reader.blindHeight += BLIND_STEP;
+        if (reader.blindHeight > VIEW_HEIGHT) {
+            reader.transitionState = TRANSITION_OPENING;
+            reader.blindHeight = VIEW_HEIGHT;
+            if (reader.currentPage >= 1 && reader.currentPage <= PAGE_COUNT) {
+                loadPage(reader.currentPage);
+                reader.displayedPage = reader.currentPage;
             }
         }
     }

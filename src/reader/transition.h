@@ -7,9 +7,6 @@ constexpr int TRANSITION_CLOSING = 1;
 constexpr int TRANSITION_OPENING = 2;
 constexpr int BLIND_STEP = 8;  // rows per frame
 
-extern int transitionState;  // idle, closing or opening
-extern int blindHeight;      // how far each comb reaches into the viewport, in rows
-
 // Starts a transition to page 1..13 (only while idle: the caller checks).
 void startTransition(int page);
 // Paints the combs for the current height over the page text, then advances the state.

@@ -142,21 +142,21 @@ void checkIntro() {
 }
 
 void checkReader() {
-    check(currentPage >= 1 && currentPage <= PAGE_COUNT, "currentPage is a page", currentPage);
-    check(displayedPage >= 1 && displayedPage <= PAGE_COUNT, "displayedPage is a page", displayedPage);
-    check(scrollLine >= 0 && scrollLine <= std::max(0, lastScrollLine()), "scrollLine is a scroll position", scrollLine);
-    check(pixelOffset >= -LINE_HEIGHT && pixelOffset <= LINE_HEIGHT, "pixelOffset within a line", pixelOffset);
-    check(transitionState >= TRANSITION_IDLE && transitionState <= TRANSITION_OPENING, "transitionState", transitionState);
-    check(blindHeight >= -BLIND_STEP && blindHeight <= VIEW_HEIGHT + BLIND_STEP, "blindHeight within the viewport", blindHeight);
-    check(transitionState != TRANSITION_IDLE || displayedPage == currentPage, "idle: the shown page is the chosen one",
-          displayedPage);
-    check(pointerState >= POINTER_NORMAL && pointerState <= POINTER_AUTOSCROLL, "pointerState", pointerState);
-    check(scrollDragActive == 0 || scrollDragActive == 1, "scrollDragActive is 0 or 1", scrollDragActive);
-    check(scrollBarAlpha >= 0 && scrollBarAlpha <= SCROLL_BAR_ALPHA_MAX, "scrollBarAlpha", scrollBarAlpha);
+    check(reader.currentPage >= 1 && reader.currentPage <= PAGE_COUNT, "currentPage is a page", reader.currentPage);
+    check(reader.displayedPage >= 1 && reader.displayedPage <= PAGE_COUNT, "displayedPage is a page", reader.displayedPage);
+    check(reader.scrollLine >= 0 && reader.scrollLine <= std::max(0, lastScrollLine()), "scrollLine is a scroll position", reader.scrollLine);
+    check(reader.pixelOffset >= -LINE_HEIGHT && reader.pixelOffset <= LINE_HEIGHT, "pixelOffset within a line", reader.pixelOffset);
+    check(reader.transitionState >= TRANSITION_IDLE && reader.transitionState <= TRANSITION_OPENING, "transitionState", reader.transitionState);
+    check(reader.blindHeight >= -BLIND_STEP && reader.blindHeight <= VIEW_HEIGHT + BLIND_STEP, "blindHeight within the viewport", reader.blindHeight);
+    check(reader.transitionState != TRANSITION_IDLE || reader.displayedPage == reader.currentPage, "idle: the shown page is the chosen one",
+          reader.displayedPage);
+    check(reader.pointerState >= POINTER_NORMAL && reader.pointerState <= POINTER_AUTOSCROLL, "pointerState", reader.pointerState);
+    check(reader.scrollDragActive == 0 || reader.scrollDragActive == 1, "scrollDragActive is 0 or 1", reader.scrollDragActive);
+    check(reader.scrollBarAlpha >= 0 && reader.scrollBarAlpha <= SCROLL_BAR_ALPHA_MAX, "scrollBarAlpha", reader.scrollBarAlpha);
     check(currentTune >= 1 && currentTune <= TUNE_COUNT, "currentTune is a tune", currentTune);
-    check(soundOff == 0 || soundOff == 1, "soundOff is 0 or 1", soundOff);
-    check(clickCooldown >= 0 && clickCooldown <= CLICK_COOLDOWN_FRAMES, "clickCooldown", clickCooldown);
-    check(tickerSpeed >= -5 && tickerSpeed <= 5, "tickerSpeed within five steps", tickerSpeed);
+    check(reader.soundOff == 0 || reader.soundOff == 1, "soundOff is 0 or 1", reader.soundOff);
+    check(reader.clickCooldown >= 0 && reader.clickCooldown <= CLICK_COOLDOWN_FRAMES, "clickCooldown", reader.clickCooldown);
+    check(reader.tickerSpeed >= -5 && reader.tickerSpeed <= 5, "tickerSpeed within five steps", reader.tickerSpeed);
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
         check(ButtonTable[i].hoverAlpha >= 0 && ButtonTable[i].hoverAlpha <= HOVER_ALPHA_MAX, "a button's glow", i);
         check(ButtonTable[i].isHot == 0 || ButtonTable[i].isHot == 1, "a button's isHot", i);
@@ -165,7 +165,7 @@ void checkReader() {
     const auto& calls = fakePlayerCalls();
     if (!calls.empty()) {
         const std::string playing = "playModule 1 " + std::to_string(TuneModules[currentTune].size);
-        if (soundOff == 1)
+        if (reader.soundOff == 1)
             check(calls.back() == "playModule stop", "sound off: the music is stopped", currentTune);
         else
             check(calls.back() == playing, "sound on: the chosen tune plays", currentTune);
@@ -215,13 +215,13 @@ Totals runProgramOnce(uint64_t seed, int run, long firstFrame, long frames) {
     handOver();
     running = true;
     while (running && currentFrame < frames) {
-        const int page = currentPage;
-        input.frameInput(true, transitionState != TRANSITION_IDLE);
+        const int page = reader.currentPage;
+        input.frameInput(true, reader.transitionState != TRANSITION_IDLE);
         running = readerFrame();
         frameDone();
         checkReader();
         ++totals.readerFrames;
-        if (currentPage != page) ++totals.pageChanges;
+        if (reader.currentPage != page) ++totals.pageChanges;
     }
     if (!running) ++totals.readerExits;
     totals.checks = invariantChecks;

@@ -97,9 +97,7 @@ protected:
     void SetUp() override { fakeReset(); }
     void TearDown() override {
         programOptions = ProgramOptions{};
-        currentPage = displayedPage = 1;
-        soundOff = 0;
-        transitionState = TRANSITION_IDLE;
+        resetReaderState();
         loadPage(1);
     }
 };
@@ -123,11 +121,11 @@ TEST_F(StartOptions, AWindowOfTheAskedScaleThatItsCloseButtonEnds) {
 TEST_F(StartOptions, TheReaderOpensOnTheAskedPage) {
     programOptions.startPage = 5;
     ASSERT_TRUE(startUp());
-    EXPECT_EQ(currentPage, 5);
-    EXPECT_EQ(displayedPage, 5);
-    EXPECT_EQ(PageLineCount, IssuePages[5].lineCount) << "page 5 is loaded";
-    EXPECT_EQ(scrollLine, 1);
-    EXPECT_EQ(pixelOffset, 1);
+    EXPECT_EQ(reader.currentPage, 5);
+    EXPECT_EQ(reader.displayedPage, 5);
+    EXPECT_EQ(reader.PageLineCount, IssuePages[5].lineCount) << "page 5 is loaded";
+    EXPECT_EQ(reader.scrollLine, 1);
+    EXPECT_EQ(reader.pixelOffset, 1);
 }
 
 TEST_F(StartOptions, MutedTheIntroIsSilentAndTheReaderStartsWithTheSoundOff) {
@@ -138,7 +136,7 @@ TEST_F(StartOptions, MutedTheIntroIsSilentAndTheReaderStartsWithTheSoundOff) {
     runIntro(false);
     handOver();
     EXPECT_TRUE(fakePlayerCalls().empty()) << fakePlayerCalls().front();
-    EXPECT_EQ(soundOff, 1);
+    EXPECT_EQ(reader.soundOff, 1);
     ASSERT_TRUE(readerFrame());
     EXPECT_TRUE(fakePlayerCalls().empty());
 
@@ -148,7 +146,7 @@ TEST_F(StartOptions, MutedTheIntroIsSilentAndTheReaderStartsWithTheSoundOff) {
     fakePush({InputEvent::Kind::ButtonUp});
     fakeTakeIn();
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(soundOff, 0);
+    EXPECT_EQ(reader.soundOff, 0);
     ASSERT_FALSE(fakePlayerCalls().empty());
     EXPECT_EQ(fakePlayerCalls().back(), "playModule 1 " + std::to_string(TuneTable[1].size));
 }

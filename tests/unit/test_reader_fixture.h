@@ -170,31 +170,11 @@ inline std::vector<std::string> numberedLines(int n) {
 
 namespace fixture {
 
-// The reader's state as it stands at the first reader frame, with page 1 loaded.
+// The reader's state as it stands at the first reader frame, with page 1 loaded and tune 1 chosen.
 inline void resetReaderState() {
-    currentPage = 1;
-    displayedPage = 1;
-    colourPhase = 0;
-    transitionState = TRANSITION_IDLE;
-    blindHeight = 0;
-    pointerState = POINTER_OVER_TEXT;
-    pointerX = pointerY = 0;
+    ::resetReaderState();
+    takeWheelPosition();
     currentTune = 1;
-    soundOff = 0;
-    clickCooldown = 0;
-    quitRequested = 0;
-    scrollBarAlpha = 0;
-    scrollDragActive = 0;
-    previousWheel = wheelPosition();
-    tickerStart = 0;
-    tickerX = 0;
-    tickerColour = tickerBaseColour = 1;
-    tickerSpeed = -1;
-    tickerKeyLatch = 0;
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        ButtonTable[i].hoverAlpha = 125;
-        ButtonTable[i].isHot = 0;
-    }
     loadPage(1);
 }
 
@@ -224,7 +204,7 @@ protected:
 
     // Shows page p (already in the PageStore) as if it had been chosen: loaded, scroll at 1, 1.
     static void showPage(int page) {
-        currentPage = displayedPage = page;
+        reader.currentPage = reader.displayedPage = page;
         loadPage(page);
     }
 };

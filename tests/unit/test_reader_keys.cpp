@@ -43,12 +43,12 @@ TEST_F(ReaderKeys, PageKeysMoveByScreensAndStopAtTheEnds) {
         {"End", VK_END, 10, 4, 68, 0},
     };
     for (const Case& c : cases) {
-        scrollLine = c.line;
-        pixelOffset = c.offset;
+        reader.scrollLine = c.line;
+        reader.pixelOffset = c.offset;
         tap(c.key);
         pollReaderKeys();
-        EXPECT_EQ(scrollLine, c.wantLine) << c.name;
-        EXPECT_EQ(pixelOffset, c.wantOffset) << c.name;
+        EXPECT_EQ(reader.scrollLine, c.wantLine) << c.name;
+        EXPECT_EQ(reader.pixelOffset, c.wantOffset) << c.name;
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(ReaderKeys, APageKeyActsAtItsPressRepeatsWhenHeldAndNotDuringATransition)
     for (int frame = 1, check = 0; frame <= 47; ++frame) {
         pollReaderKeys();
         if (frame == frames[check]) {
-            EXPECT_EQ(scrollLine, 1 + 32 * expected[check]) << "frame " << frame;
+            EXPECT_EQ(reader.scrollLine, 1 + 32 * expected[check]) << "frame " << frame;
             ++check;
         }
     }
@@ -73,20 +73,20 @@ TEST_F(ReaderKeys, APageKeyActsAtItsPressRepeatsWhenHeldAndNotDuringATransition)
     fixture::keyDown(VK_NEXT);  // a new press after the release acts at once
     fakeTakeIn();
     pollReaderKeys();
-    EXPECT_EQ(scrollLine, 1 + 32 * 5);
+    EXPECT_EQ(reader.scrollLine, 1 + 32 * 5);
     fixture::keyUp(VK_NEXT);
     fakeTakeIn();
     pollReaderKeys();
-    scrollLine = 33;
+    reader.scrollLine = 33;
 
-    transitionState = TRANSITION_OPENING;
+    reader.transitionState = TRANSITION_OPENING;
     tap(VK_NEXT);
     tap(VK_END);
     pollReaderKeys();
-    EXPECT_EQ(scrollLine, 33) << "no scrolling during a transition";
-    transitionState = TRANSITION_IDLE;
+    EXPECT_EQ(reader.scrollLine, 33) << "no scrolling during a transition";
+    reader.transitionState = TRANSITION_IDLE;
     pollReaderKeys();
-    EXPECT_EQ(scrollLine, 33) << "a press during the transition is not kept for later";
+    EXPECT_EQ(reader.scrollLine, 33) << "a press during the transition is not kept for later";
 }
 
 TEST_F(ReaderKeys, PageKeysDoNotScrollAShortPage) {
@@ -95,16 +95,16 @@ TEST_F(ReaderKeys, PageKeysDoNotScrollAShortPage) {
     for (int key : {VK_NEXT, VK_END}) {
         tap(key);
         ASSERT_TRUE(readerFrame());
-        EXPECT_EQ(scrollLine, 0);
-        EXPECT_EQ(pixelOffset, 0);
+        EXPECT_EQ(reader.scrollLine, 0);
+        EXPECT_EQ(reader.pixelOffset, 0);
     }
 }
 
 TEST_F(ReaderKeys, PageDownShowsTheNextScreenAndMovesTheThumb) {
     fixture::setPage(2, fixture::numberedLines(426));
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
     tap(VK_NEXT);
     ASSERT_TRUE(readerFrame());
     // Line 33 was the last one shown whole; now it is the first, at the viewport's top.
@@ -135,7 +135,7 @@ TEST_F(ReaderKeys, TabChangesThePageFrameForFrameAsItsPlateDoes) {
         ASSERT_TRUE(readerFrame());
         if (frame % 10 == 1) byPlate.push_back(textArea());
     }
-    EXPECT_EQ(displayedPage, 2);
+    EXPECT_EQ(reader.displayedPage, 2);
 
     fixture::resetReaderState();
     fixture::mouseTo(795, 595);
@@ -145,13 +145,13 @@ TEST_F(ReaderKeys, TabChangesThePageFrameForFrameAsItsPlateDoes) {
     for (int frame = 1; frame <= 110; ++frame) {
         ASSERT_TRUE(readerFrame());
         if (frame == 1) {
-            EXPECT_EQ(currentPage, 2);
-            EXPECT_EQ(transitionState, TRANSITION_CLOSING);
-            EXPECT_EQ(blindHeight, 1) << "the combs start in the next frame, as after a click";
+            EXPECT_EQ(reader.currentPage, 2);
+            EXPECT_EQ(reader.transitionState, TRANSITION_CLOSING);
+            EXPECT_EQ(reader.blindHeight, 1) << "the combs start in the next frame, as after a click";
         }
         if (frame % 10 == 1) byTab.push_back(textArea());
     }
-    EXPECT_EQ(displayedPage, 2);
+    EXPECT_EQ(reader.displayedPage, 2);
     ASSERT_EQ(byTab.size(), byPlate.size());
     for (size_t i = 0; i < byTab.size(); ++i) EXPECT_TRUE(byTab[i] == byPlate[i]) << "frame " << i * 10 + 1;
 }
@@ -160,20 +160,20 @@ TEST_F(ReaderKeys, ShiftTabGoesBackAndTabWaitsForTheTransition) {
     fixture::keyDown(VK_SHIFT);
     tap(VK_TAB);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 13) << "Shift+Tab on page 1 goes round to the last plate";
+    EXPECT_EQ(reader.currentPage, 13) << "Shift+Tab on page 1 goes round to the last plate";
     fixture::keyUp(VK_SHIFT);
     fakeTakeIn();
 
     tap(VK_TAB);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 13) << "ignored while the transition runs";
-    while (transitionState != TRANSITION_IDLE) ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 13) << "and not kept for later";
-    EXPECT_EQ(displayedPage, 13);
+    EXPECT_EQ(reader.currentPage, 13) << "ignored while the transition runs";
+    while (reader.transitionState != TRANSITION_IDLE) ASSERT_TRUE(readerFrame());
+    EXPECT_EQ(reader.currentPage, 13) << "and not kept for later";
+    EXPECT_EQ(reader.displayedPage, 13);
 
     tap(VK_TAB);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 1);
+    EXPECT_EQ(reader.currentPage, 1);
 }
 
 }  // namespace

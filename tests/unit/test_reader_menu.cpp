@@ -65,7 +65,7 @@ TEST_F(Menu, HitTestsIncludeBothEdgesOfTheRectangle) {
         fakeTakeIn();
         updateMenu();
         EXPECT_EQ(ButtonTable[c.button].isHot, c.hot) << "(" << c.x << ", " << c.y << ") button " << c.button;
-        EXPECT_EQ(pointerState, c.hot ? POINTER_OVER_BUTTON : POINTER_NORMAL) << c.x << ", " << c.y;
+        EXPECT_EQ(reader.pointerState, c.hot ? POINTER_OVER_BUTTON : POINTER_NORMAL) << c.x << ", " << c.y;
     }
 }
 
@@ -97,22 +97,22 @@ TEST_F(Menu, APageClickTakes49FramesToCloseAnd49ToOpen) {
     fixture::setPage(2, {"PAGE TWO"});
     clickAt(150, 85);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 2) << "the status panel names the new page from the next frame on";
-    EXPECT_EQ(transitionState, TRANSITION_CLOSING);
-    EXPECT_EQ(blindHeight, 1);
+    EXPECT_EQ(reader.currentPage, 2) << "the status panel names the new page from the next frame on";
+    EXPECT_EQ(reader.transitionState, TRANSITION_CLOSING);
+    EXPECT_EQ(reader.blindHeight, 1);
 
     std::vector<int> drawnHeights;
     int closingFrames = 0, openingFrames = 0;
-    while (transitionState != TRANSITION_IDLE && closingFrames + openingFrames < 200) {
-        const int state = transitionState;
-        drawnHeights.push_back(blindHeight);
+    while (reader.transitionState != TRANSITION_IDLE && closingFrames + openingFrames < 200) {
+        const int state = reader.transitionState;
+        drawnHeights.push_back(reader.blindHeight);
         ASSERT_TRUE(readerFrame());
         (state == TRANSITION_CLOSING ? closingFrames : openingFrames) += 1;
-        if (state == TRANSITION_CLOSING && transitionState == TRANSITION_OPENING) {
-            EXPECT_EQ(displayedPage, 2) << "loaded in the last closing frame";
+        if (state == TRANSITION_CLOSING && reader.transitionState == TRANSITION_OPENING) {
+            EXPECT_EQ(reader.displayedPage, 2) << "loaded in the last closing frame";
         }
-        if (transitionState == TRANSITION_CLOSING) {
-            EXPECT_EQ(displayedPage, 1);
+        if (reader.transitionState == TRANSITION_CLOSING) {
+            EXPECT_EQ(reader.displayedPage, 1);
         }
     }
     EXPECT_EQ(closingFrames, 49);
@@ -122,20 +122,20 @@ TEST_F(Menu, APageClickTakes49FramesToCloseAnd49ToOpen) {
     EXPECT_EQ(drawnHeights[48], 385);
     EXPECT_EQ(drawnHeights[49], 386) << "the first opening frame is fully black";
     EXPECT_EQ(drawnHeights[97], 2);
-    EXPECT_EQ(PageView[1], "PAGE TWO");
-    EXPECT_EQ(scrollLine, 0) << "a short page: the frame's menu step sets the scroll to 0";
+    EXPECT_EQ(reader.PageView[1], "PAGE TWO");
+    EXPECT_EQ(reader.scrollLine, 0) << "a short page: the frame's menu step sets the scroll to 0";
 }
 
 TEST_F(Menu, ThePixelAt351And1SelectsPage11) {
     clickAt(351, 1);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 11);
-    EXPECT_EQ(transitionState, TRANSITION_CLOSING);
+    EXPECT_EQ(reader.currentPage, 11);
+    EXPECT_EQ(reader.transitionState, TRANSITION_CLOSING);
     fixture::resetReaderState();
     clickAt(352, 1);
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 1);
-    EXPECT_EQ(transitionState, TRANSITION_IDLE);
+    EXPECT_EQ(reader.currentPage, 1);
+    EXPECT_EQ(reader.transitionState, TRANSITION_IDLE);
 }
 
 TEST_F(Menu, ClicksOnTheShownPageOrDuringATransitionAreIgnored) {
@@ -148,22 +148,22 @@ TEST_F(Menu, ClicksOnTheShownPageOrDuringATransitionAreIgnored) {
         fixture::resetReaderState();
         clickAt(c.x, c.y);
         ASSERT_TRUE(readerFrame());
-        EXPECT_EQ(currentPage, c.page) << c.name;
+        EXPECT_EQ(reader.currentPage, c.page) << c.name;
     }
 
     fixture::resetReaderState();
     clickAt(150, 65);  // page 1, already shown
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(transitionState, TRANSITION_IDLE);
+    EXPECT_EQ(reader.transitionState, TRANSITION_IDLE);
 
     clickAt(150, 85);  // page 2
     ASSERT_TRUE(readerFrame());
     for (int frame = 0; frame < 10; ++frame) ASSERT_TRUE(readerFrame());
     clickAt(150, 105);  // page 3 while closing
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(currentPage, 2);
-    while (transitionState != TRANSITION_IDLE) ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(displayedPage, 2);
+    EXPECT_EQ(reader.currentPage, 2);
+    while (reader.transitionState != TRANSITION_IDLE) ASSERT_TRUE(readerFrame());
+    EXPECT_EQ(reader.displayedPage, 2);
 }
 
 TEST_F(Menu, CombRowsAtHeights1And385) {
@@ -176,8 +176,8 @@ TEST_F(Menu, CombRowsAtHeights1And385) {
     const Case cases[] = {{1, allButCombs1}, {385, {170, 555}}, {386, {}}};
     for (const Case& c : cases) {
         fixture::fillScreen(SENTINEL);
-        transitionState = TRANSITION_OPENING;
-        blindHeight = c.height;
+        reader.transitionState = TRANSITION_OPENING;
+        reader.blindHeight = c.height;
         drawTransition();
         for (int row = 160; row <= 565; ++row) {
             const bool covered = row >= 169 && row <= 556 &&
@@ -188,53 +188,53 @@ TEST_F(Menu, CombRowsAtHeights1And385) {
             ASSERT_EQ(pixel(753, row), SENTINEL);
         }
     }
-    EXPECT_EQ(transitionState, TRANSITION_OPENING);
-    EXPECT_EQ(blindHeight, 378);
+    EXPECT_EQ(reader.transitionState, TRANSITION_OPENING);
+    EXPECT_EQ(reader.blindHeight, 378);
 }
 
 TEST_F(Menu, TextUnderTheCombsIsLeftOutWithoutChangingTheFrame) {
     longPage(5);
-    scrollLine = 40;
-    pixelOffset = -5;
+    reader.scrollLine = 40;
+    reader.pixelOffset = -5;
     const int heights[] = {1, 9, 100, 192, 193, 194, 377, 385, 386};
     for (int state : {TRANSITION_CLOSING, TRANSITION_OPENING})
         for (int height : heights) {
             if (state == TRANSITION_CLOSING && height == 386) continue;
             // Drawn in full, then covered ...
             fixture::fillScreen(SENTINEL);
-            transitionState = TRANSITION_IDLE;
-            scrollLine = 40;
-            pixelOffset = -5;
-            drawPage(scrollLine);
-            transitionState = state;
-            blindHeight = height;
+            reader.transitionState = TRANSITION_IDLE;
+            reader.scrollLine = 40;
+            reader.pixelOffset = -5;
+            drawPage(reader.scrollLine);
+            reader.transitionState = state;
+            reader.blindHeight = height;
             drawTransition();
             const std::vector<uint32_t> full(Framebuffer, Framebuffer + SCREEN_PIXELS);
             // ... and drawn knowing the combs.
             fixture::fillScreen(SENTINEL);
-            transitionState = state;
-            blindHeight = height;
-            scrollLine = 40;
-            pixelOffset = -5;
-            drawPage(scrollLine);
+            reader.transitionState = state;
+            reader.blindHeight = height;
+            reader.scrollLine = 40;
+            reader.pixelOffset = -5;
+            drawPage(reader.scrollLine);
             drawTransition();
             ASSERT_TRUE(std::equal(full.begin(), full.end(), Framebuffer)) << "state " << state << " height " << height;
         }
-    transitionState = TRANSITION_IDLE;
+    reader.transitionState = TRANSITION_IDLE;
 }
 
 TEST_F(Menu, ClosedMomentLoadsTheChosenPage) {
     fixture::setPage(7, {"SEVEN"});
-    currentPage = 7;
-    transitionState = TRANSITION_CLOSING;
-    blindHeight = 385;
+    reader.currentPage = 7;
+    reader.transitionState = TRANSITION_CLOSING;
+    reader.blindHeight = 385;
     drawTransition();
-    EXPECT_EQ(transitionState, TRANSITION_OPENING);
-    EXPECT_EQ(blindHeight, VIEW_HEIGHT);
-    EXPECT_EQ(displayedPage, 7);
-    EXPECT_EQ(PageView[1], "SEVEN");
-    EXPECT_EQ(scrollLine, 1);
-    EXPECT_EQ(pixelOffset, 1);
+    EXPECT_EQ(reader.transitionState, TRANSITION_OPENING);
+    EXPECT_EQ(reader.blindHeight, VIEW_HEIGHT);
+    EXPECT_EQ(reader.displayedPage, 7);
+    EXPECT_EQ(reader.PageView[1], "SEVEN");
+    EXPECT_EQ(reader.scrollLine, 1);
+    EXPECT_EQ(reader.pixelOffset, 1);
 }
 
 // --- sound, tunes, exit ------------------------------------------------------------------------
@@ -244,24 +244,24 @@ TEST_F(Menu, HeldSoundSwitchTogglesEvery15Frames) {
     for (const std::string& c : startTuneCalls(1)) restart.push_back(c);
     pressAt(740, 68);
     updateMenu();
-    EXPECT_EQ(soundOff, 1);
+    EXPECT_EQ(reader.soundOff, 1);
     EXPECT_EQ(fakePlayerCalls(), std::vector<std::string>{"playModule stop"});
     for (int frame = 0; frame < 14; ++frame) updateMenu();
-    EXPECT_EQ(soundOff, 1);
+    EXPECT_EQ(reader.soundOff, 1);
     updateMenu();
-    EXPECT_EQ(soundOff, 0) << "the 16th held frame switches it on again";
+    EXPECT_EQ(reader.soundOff, 0) << "the 16th held frame switches it on again";
     EXPECT_EQ(fakePlayerCalls(), restart) << "stopped, then tune 1 from its start";
     release();
     updateMenu();
-    EXPECT_EQ(soundOff, 0);
+    EXPECT_EQ(reader.soundOff, 0);
 }
 
 TEST_F(Menu, TuneTabsSwitchSoundOnAndIgnoreTheChosenTune) {
     const std::vector<std::string> tune3 = startTuneCalls(3);
-    soundOff = 1;
+    reader.soundOff = 1;
     pressAt(345, 25);  // tune 1, already chosen
     updateMenu();
-    EXPECT_EQ(soundOff, 1);
+    EXPECT_EQ(reader.soundOff, 1);
     EXPECT_EQ(currentTune, 1);
     EXPECT_TRUE(fakePlayerCalls().empty());
     release();
@@ -269,8 +269,8 @@ TEST_F(Menu, TuneTabsSwitchSoundOnAndIgnoreTheChosenTune) {
     pressAt(395, 25);  // tune 3
     updateMenu();
     EXPECT_EQ(currentTune, 3);
-    EXPECT_EQ(soundOff, 0);
-    EXPECT_EQ(clickCooldown, 14) << "set to 15, lowered at the end of the step";
+    EXPECT_EQ(reader.soundOff, 0);
+    EXPECT_EQ(reader.clickCooldown, 14) << "set to 15, lowered at the end of the step";
     EXPECT_EQ(fakePlayerCalls(), tune3);
     updateMenu();
     EXPECT_EQ(fakePlayerCalls(), tune3) << "a held tune tab starts its tune once";
@@ -286,7 +286,7 @@ TEST_F(Menu, ExitTabEndsTheLoopAfterTheFrameIsPresented) {
     clickAt(38, 67);
     const int before = fakeFramesPresented();
     ASSERT_TRUE(readerFrame());
-    EXPECT_EQ(quitRequested, 1);
+    EXPECT_EQ(reader.quitRequested, 1);
     EXPECT_EQ(fakeFramesPresented(), before + 1);
     EXPECT_FALSE(readerFrame());
     EXPECT_EQ(fakeFramesPresented(), before + 1);
@@ -301,43 +301,43 @@ TEST_F(Menu, AutoscrollMovesByTheRoundedFiftiethOfTheDistance) {
     const Case cases[] = {{120, 2}, {125, 2}, {150, 3}, {175, 4}, {49, 1}, {25, 0}, {-120, -2}, {-125, -2}};
     for (const Case& c : cases) {
         longPage(5);
-        scrollLine = 200;
+        reader.scrollLine = 200;
         pressAt(300, 300);
         updateMenu();  // the anchor is set
-        ASSERT_EQ(pointerState, POINTER_AUTOSCROLL);
-        ASSERT_EQ(scrollLine, 200);
+        ASSERT_EQ(reader.pointerState, POINTER_AUTOSCROLL);
+        ASSERT_EQ(reader.scrollLine, 200);
         fixture::mouseTo(300, 300 + c.distance);
         fakeTakeIn();
         updateMenu();
-        EXPECT_EQ(pointerX, 300);
-        EXPECT_EQ(pointerY, 300) << "the anchor stays while the drag lasts";
-        EXPECT_EQ(scrollLine, 200 + c.lines) << c.distance << " pixels below the anchor";
+        EXPECT_EQ(reader.pointerX, 300);
+        EXPECT_EQ(reader.pointerY, 300) << "the anchor stays while the drag lasts";
+        EXPECT_EQ(reader.scrollLine, 200 + c.lines) << c.distance << " pixels below the anchor";
         updateMenu();
-        EXPECT_EQ(scrollLine, 200 + 2 * c.lines) << "again every frame";
+        EXPECT_EQ(reader.scrollLine, 200 + 2 * c.lines) << "again every frame";
         release();
         updateMenu();
-        EXPECT_EQ(pointerY, 300 + c.distance) << "released: the pointer is back at the mouse";
+        EXPECT_EQ(reader.pointerY, 300 + c.distance) << "released: the pointer is back at the mouse";
     }
 }
 
 TEST_F(Menu, AutoscrollStopsAtBothEnds) {
     longPage(5);
-    scrollLine = 1;
-    pixelOffset = 5;
+    reader.scrollLine = 1;
+    reader.pixelOffset = 5;
     pressAt(300, 400);
     updateMenu();
     fixture::mouseTo(300, 200);
     fakeTakeIn();
     updateMenu();
-    EXPECT_EQ(scrollLine, 0);
-    EXPECT_EQ(pixelOffset, 0);
-    scrollLine = 392;
-    pixelOffset = 5;
+    EXPECT_EQ(reader.scrollLine, 0);
+    EXPECT_EQ(reader.pixelOffset, 0);
+    reader.scrollLine = 392;
+    reader.pixelOffset = 5;
     fixture::mouseTo(300, 599);  // 199 pixels: 4 lines a frame
     fakeTakeIn();
     updateMenu();
-    EXPECT_EQ(scrollLine, 394);
-    EXPECT_EQ(pixelOffset, 0);
+    EXPECT_EQ(reader.scrollLine, 394);
+    EXPECT_EQ(reader.pixelOffset, 0);
 }
 
 TEST_F(Menu, ShortPagesNeverScrollByMouse) {
@@ -345,25 +345,25 @@ TEST_F(Menu, ShortPagesNeverScrollByMouse) {
     showPage(2);
     pressAt(300, 300);
     updateMenu();
-    EXPECT_EQ(pointerState, POINTER_NORMAL) << "no text pointer over a page that fits";
+    EXPECT_EQ(reader.pointerState, POINTER_NORMAL) << "no text pointer over a page that fits";
     fixture::mouseTo(770, 300);  // the scroll bar
     fakeTakeIn();
     updateMenu();
-    EXPECT_EQ(scrollDragActive, 0);
+    EXPECT_EQ(reader.scrollDragActive, 0);
     fakePush({fixture::Kind::Wheel, -2});
     fakeTakeIn();
     updateMenu();
-    EXPECT_EQ(scrollLine, 0);
-    EXPECT_EQ(previousWheel, wheelPosition()) << "the wheel step is taken and dropped";
+    EXPECT_EQ(reader.scrollLine, 0);
+    EXPECT_EQ(reader.previousWheel, wheelPosition()) << "the wheel step is taken and dropped";
 }
 
 TEST_F(Menu, ThumbDragFollowsThePointerUntilRelease) {
     longPage(5);  // PageLineCount 427: 394 scroll positions over 394 rows
     pressAt(770, 300);
     updateMenu();
-    EXPECT_EQ(scrollDragActive, 1);
-    EXPECT_EQ(scrollLine, 174);
-    EXPECT_EQ(pixelOffset, 0);
+    EXPECT_EQ(reader.scrollDragActive, 1);
+    EXPECT_EQ(reader.scrollLine, 174);
+    EXPECT_EQ(reader.pixelOffset, 0);
     EXPECT_EQ(scrollThumbOffset(), 174) << "the thumb's top at row 300";
     const int glow = ButtonTable[1].hoverAlpha;
 
@@ -375,65 +375,65 @@ TEST_F(Menu, ThumbDragFollowsThePointerUntilRelease) {
         fixture::mouseTo(s.x, s.y);
         fakeTakeIn();
         updateMenu();
-        EXPECT_EQ(scrollLine, s.line) << s.y;
-        EXPECT_EQ(pointerState, POINTER_OVER_BUTTON);
+        EXPECT_EQ(reader.scrollLine, s.line) << s.y;
+        EXPECT_EQ(reader.pointerState, POINTER_OVER_BUTTON);
     }
     EXPECT_EQ(ButtonTable[1].hoverAlpha, glow) << "glows neither fade nor draw during the drag";
 
     release();
     updateMenu();
-    EXPECT_EQ(scrollDragActive, 0);
+    EXPECT_EQ(reader.scrollDragActive, 0);
 
     // With a page of 100 lines the same press gives 174 * 68 / 394 = 30.03.
     longPage(5, 100);
     pressAt(770, 300);
     updateMenu();
-    EXPECT_EQ(scrollLine, 30);
+    EXPECT_EQ(reader.scrollLine, 30);
 }
 
 // A pointer anywhere an int reaches (the fake platform can put it there) scrolls to the ends.
 TEST_F(Menu, PointerAtTheIntegerLimitsDragsToTheEnds) {
     longPage(5);
-    scrollLine = 200;
+    reader.scrollLine = 200;
     pressAt(300, 300);
     updateMenu();
-    ASSERT_EQ(pointerState, POINTER_AUTOSCROLL);
+    ASSERT_EQ(reader.pointerState, POINTER_AUTOSCROLL);
     const int ends[][2] = {{INT_MIN, 0}, {INT_MAX, 394}};
     for (const auto& [y, line] : ends) {
         fixture::mouseTo(300, y);
         fakeTakeIn();
         updateMenu();
-        EXPECT_EQ(scrollLine, line) << "autoscroll with the mouse at y " << y;
+        EXPECT_EQ(reader.scrollLine, line) << "autoscroll with the mouse at y " << y;
     }
     release();
     updateMenu();
     pressAt(770, 300);
     updateMenu();
-    ASSERT_EQ(scrollDragActive, 1);
+    ASSERT_EQ(reader.scrollDragActive, 1);
     for (const auto& [y, line] : ends) {
         fixture::mouseTo(y, y);
         fakeTakeIn();
         updateMenu();
-        EXPECT_EQ(scrollLine, line) << "thumb drag with the mouse at " << y;
+        EXPECT_EQ(reader.scrollLine, line) << "thumb drag with the mouse at " << y;
     }
     release();
 }
 
 TEST_F(Menu, ScrollArrowsStepLikeTheKeysEvenDuringATransition) {
     longPage(5);
-    scrollLine = 10;
-    pixelOffset = 0;
-    transitionState = TRANSITION_OPENING;
-    blindHeight = 200;
+    reader.scrollLine = 10;
+    reader.pixelOffset = 0;
+    reader.transitionState = TRANSITION_OPENING;
+    reader.blindHeight = 200;
     pressAt(770, 560);  // down arrow
     for (int frame = 0; frame < 5; ++frame) updateMenu();
-    EXPECT_EQ(scrollLine, 11);
-    EXPECT_EQ(pixelOffset, -3);
+    EXPECT_EQ(reader.scrollLine, 11);
+    EXPECT_EQ(reader.pixelOffset, -3);
     fixture::mouseTo(770, 110);  // up arrow
     fakeTakeIn();
     for (int frame = 0; frame < 6; ++frame) updateMenu();
-    EXPECT_EQ(scrollLine, 10);
-    EXPECT_EQ(pixelOffset, 3);
+    EXPECT_EQ(reader.scrollLine, 10);
+    EXPECT_EQ(reader.pixelOffset, 3);
 }
 
 TEST_F(Menu, WheelScrollsThreeLinesANotchAcrossAWrappingCount) {
@@ -447,13 +447,13 @@ TEST_F(Menu, WheelScrollsThreeLinesANotchAcrossAWrappingCount) {
     };
     for (const Case& c : cases) {
         setWheel(1, c.startWheel);
-        previousWheel = wheelPosition();
-        scrollLine = c.startLine;
+        reader.previousWheel = wheelPosition();
+        reader.scrollLine = c.startLine;
         for (int n = 0; n < std::abs(c.notches); ++n) fakePush({fixture::Kind::Wheel, c.notches > 0 ? 1 : -1});
         fakeTakeIn();
         updateMenu();
-        EXPECT_EQ(scrollLine, c.line) << c.startWheel << " + " << c.notches;
-        EXPECT_EQ(previousWheel, wheelPosition());
+        EXPECT_EQ(reader.scrollLine, c.line) << c.startWheel << " + " << c.notches;
+        EXPECT_EQ(reader.previousWheel, wheelPosition());
     }
 }
 
@@ -471,7 +471,7 @@ TEST_F(Menu, PointerImagesFollowThePointerState) {
         fakeTakeIn();
         fixture::fillScreen(SENTINEL);
         updateMenu();
-        EXPECT_EQ(pointerState, c.state) << c.x << ", " << c.y;
+        EXPECT_EQ(reader.pointerState, c.state) << c.x << ", " << c.y;
         for (int i = 0; i < 256; ++i) {
             const int x = c.x + i % 16, y = c.y + i / 16;
             if (x > 799 || y > 599) continue;
@@ -509,14 +509,14 @@ TEST_F(Menu, PointerNeverLeavesTheScreenAndSkipsRowAndColumnZero) {
     for (const Case& c : cases)
         for (int state = 0; state <= 3; ++state) {
             fixture::fillScreen(SENTINEL);
-            pointerState = state;
+            reader.pointerState = state;
             drawPointer(c.x, c.y);
             drawAnchorMark(c.x, c.y);
             for (int x = 0; x < SCREEN_WIDTH; ++x) ASSERT_EQ(pixel(x, 0), SENTINEL);
             for (int y = 0; y < SCREEN_HEIGHT; ++y) ASSERT_EQ(pixel(0, y), SENTINEL);
         }
     fixture::fillScreen(SENTINEL);
-    pointerState = POINTER_NORMAL;
+    reader.pointerState = POINTER_NORMAL;
     drawPointer(798, 598);
     EXPECT_EQ(pixel(798, 598), PointerSprites[1][0]);
     EXPECT_EQ(pixel(799, 599), PointerSprites[1][17]);
@@ -535,9 +535,9 @@ TEST_F(Menu, HighlightsMarkThePageTheTuneAndTheSwitchedOffSound) {
         {13, 1, 0, {{15, 0xAA3C3C}}},  // page 13 gets no box
     };
     for (const Case& c : cases) {
-        currentPage = c.page;
+        reader.currentPage = c.page;
         currentTune = c.tune;
-        soundOff = c.soundOff;
+        reader.soundOff = c.soundOff;
         fixture::fillScreen(0);
         drawHighlights();
         int expectedPixels = 0;
@@ -571,12 +571,12 @@ TEST_F(Menu, BusyFrameIsTheSameWithBaselineDrawing) {
         ASSERT_EQ(renderUsesAvx2(), baseline == 0 && machineHasAvx2());
         fixture::resetReaderState();
         showPage(5);
-        scrollLine = 100;
-        pixelOffset = -5;
-        transitionState = TRANSITION_OPENING;
-        blindHeight = 194;
-        tickerStart = 18;
-        tickerX = 3;
+        reader.scrollLine = 100;
+        reader.pixelOffset = -5;
+        reader.transitionState = TRANSITION_OPENING;
+        reader.blindHeight = 194;
+        reader.tickerStart = 18;
+        reader.tickerX = 3;
         fixture::mouseTo(400, 300);
         fakeTakeIn();
         fixture::fillScreen(SENTINEL);

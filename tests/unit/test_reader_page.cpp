@@ -18,7 +18,7 @@ class PageViewer : public fixture::ReaderTest {
 protected:
     void drawFresh() {
         fixture::fillScreen(SENTINEL);
-        drawPage(scrollLine);
+        drawPage(reader.scrollLine);
     }
 };
 
@@ -26,16 +26,16 @@ TEST_F(PageViewer, LoadPageFindsTheEndTagAndStartsAtLineOneOffsetOne) {
     fixture::setPage(5, fixture::numberedLines(100));
     PageStore[300][5] = "<END>";  // a second end tag further down does not count
     loadPage(5);
-    EXPECT_EQ(PageLineCount, 101);
-    EXPECT_EQ(scrollLine, 1);
-    EXPECT_EQ(pixelOffset, 1);
-    EXPECT_EQ(PageView[100].substr(0, 5), "L0100");
-    EXPECT_EQ(PageView[300], "<END>") << "lines below the end tag are copied too";
+    EXPECT_EQ(reader.PageLineCount, 101);
+    EXPECT_EQ(reader.scrollLine, 1);
+    EXPECT_EQ(reader.pixelOffset, 1);
+    EXPECT_EQ(reader.PageView[100].substr(0, 5), "L0100");
+    EXPECT_EQ(reader.PageView[300], "<END>") << "lines below the end tag are copied too";
 
     PageStore[101][5].clear();
     PageStore[300][5].clear();
     loadPage(5);
-    EXPECT_EQ(PageLineCount, 1) << "a page without an end tag";
+    EXPECT_EQ(reader.PageLineCount, 1) << "a page without an end tag";
 }
 
 TEST_F(PageViewer, FreshlyLoadedLongPageShowsOnlyTheLastRowOfLineOne) {
@@ -57,8 +57,8 @@ TEST_F(PageViewer, FreshlyLoadedLongPageShowsOnlyTheLastRowOfLineOne) {
 TEST_F(PageViewer, LastScrollPositionPutsTheLastLineAtRows541To552) {
     fixture::setPage(5, fixture::numberedLines(100));
     showPage(5);
-    scrollLine = PageLineCount - VISIBLE_LINES;
-    pixelOffset = 0;
+    reader.scrollLine = reader.PageLineCount - VISIBLE_LINES;
+    reader.pixelOffset = 0;
     drawFresh();
     EXPECT_EQ(readText(TEXT_X, 541, 5, 9), "L0100");
     EXPECT_EQ(pixel(TEXT_X, 552), fixture::glyphColour('L', 11, 0, 1));
@@ -69,8 +69,8 @@ TEST_F(PageViewer, ShortPageStartsLineOneAtTheViewportTop) {
     fixture::setPage(2, fixture::numberedLines(20));
     showPage(2);
     updateMenu();  // forces the scroll of a page that fits to 0, 0
-    EXPECT_EQ(scrollLine, 0);
-    EXPECT_EQ(pixelOffset, 0);
+    EXPECT_EQ(reader.scrollLine, 0);
+    EXPECT_EQ(reader.pixelOffset, 0);
     drawFresh();
     EXPECT_EQ(readText(TEXT_X, 169, 5, 9), "L0001");
     EXPECT_EQ(pixel(TEXT_X, 168), SENTINEL);
@@ -79,8 +79,8 @@ TEST_F(PageViewer, ShortPageStartsLineOneAtTheViewportTop) {
 TEST_F(PageViewer, LongLinesAreCutAfterColumn752) {
     fixture::setPage(2, {std::string(80, 'W'), std::string(81, 'W')});
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
     drawFresh();
     // Row 1 of every cell is the marker: the 80th character ends at column 748 (its spacer
     // column is index 0, black); the 81st shows columns 749..752 only.
@@ -96,8 +96,8 @@ TEST_F(PageViewer, LinesUseTheirColourVariants) {
     LineColourTable[2][2] = 3;
     LineColourTable[3][2] = 8;
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
     drawFresh();
     for (int line = 1; line <= 3; ++line) {
         int variant = 0;
@@ -115,9 +115,9 @@ TEST_F(PageViewer, HeadingRulesAndBarsSpanColumns25To751) {
                                             "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
     fixture::setPage(2, lines);
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
-    colourPhase = 14;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
+    reader.colourPhase = 14;
     drawFresh();
     auto lineTop = [](int line) { return 157 + 12 * line; };
 
@@ -166,12 +166,12 @@ TEST_F(PageViewer, HeadingRulesAndBarsSpanColumns25To751) {
 TEST_F(PageViewer, RainbowFollowsTheColourPhase) {
     fixture::setPage(2, {"<H6>"});
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
-    colourPhase = 14000;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
+    reader.colourPhase = 14000;
     drawFresh();
     EXPECT_EQ(pixel(25 + 100, 169 + 6), rgb(134, 2, 249));
-    colourPhase = 14;
+    reader.colourPhase = 14;
     drawFresh();
     EXPECT_EQ(pixel(25, 169 + 6), rgb(128, 130, 127));
 }
@@ -180,22 +180,22 @@ TEST_F(PageViewer, HeadingsAtTheViewportEdge) {
     fixture::setPage(2, std::vector<std::string>(40, "<H1>"));
     showPage(2);
     fixture::setPage(3, std::vector<std::string>(40, "<H7>"));
-    pixelOffset = 6;
-    scrollLine = 1;  // line 1 at y = 163: its rule would sit on row 169, the viewport's top
+    reader.pixelOffset = 6;
+    reader.scrollLine = 1;  // line 1 at y = 163: its rule would sit on row 169, the viewport's top
     drawFresh();
     EXPECT_EQ(pixel(100, 169), SENTINEL);
     EXPECT_EQ(pixel(100, 181), 0xFFFFFFu);
 
-    scrollLine = 0;
-    pixelOffset = 8;  // line 32's rule would sit on row 157 + 8 + 384 + 6 = 555, the bottom
+    reader.scrollLine = 0;
+    reader.pixelOffset = 8;  // line 32's rule would sit on row 157 + 8 + 384 + 6 = 555, the bottom
     drawFresh();
     EXPECT_EQ(pixel(100, 555), SENTINEL);
     EXPECT_EQ(pixel(100, 543), 0xFFFFFFu);
 
     // A seven-row bar across the top edge keeps the rows below row 169 only.
     showPage(3);
-    scrollLine = 1;
-    pixelOffset = -6;  // line 1 at y = 151 (rows 154..160, all above); line 2 at 163: rows 166..172
+    reader.scrollLine = 1;
+    reader.pixelOffset = -6;  // line 1 at y = 151 (rows 154..160, all above); line 2 at 163: rows 166..172
     drawFresh();
     for (int row = 166; row <= 169; ++row) EXPECT_EQ(pixel(100, row), SENTINEL) << row;
     EXPECT_EQ(pixel(100, 170), rgb(150, 0, 0));
@@ -205,8 +205,8 @@ TEST_F(PageViewer, HeadingsAtTheViewportEdge) {
 TEST_F(PageViewer, NearlyTagsAreText) {
     fixture::setPage(2, {" <H1>", "<H14>", "<H0>", "<h1>", "<H1> "});
     showPage(2);
-    scrollLine = 0;
-    pixelOffset = 0;
+    reader.scrollLine = 0;
+    reader.pixelOffset = 0;
     drawFresh();
     EXPECT_EQ(readText(TEXT_X, 169, 5, 9), " <H1>");
     EXPECT_EQ(readText(TEXT_X, 181, 5, 9), "<H14>");
@@ -232,7 +232,7 @@ TEST_F(PageViewer, ThumbSitsAtTheRoundedOffset) {
     for (const Case& c : cases) {
         fixture::setPage(2, fixture::numberedLines(c.lines));
         showPage(2);
-        scrollLine = c.scroll;
+        reader.scrollLine = c.scroll;
         fixture::fillScreen(SENTINEL);
         drawScrollThumb();
         if (c.offset == -2) {
@@ -255,26 +255,26 @@ TEST_F(PageViewer, ThumbSitsAtTheRoundedOffset) {
 TEST_F(PageViewer, HeldDownScrollsThreePixelsAFrameAndALineEveryFourFrames) {
     fixture::setPage(2, fixture::numberedLines(100));
     showPage(2);
-    scrollLine = 10;
-    pixelOffset = 0;
+    reader.scrollLine = 10;
+    reader.pixelOffset = 0;
     fixture::keyDown(VK_DOWN);
     fakeTakeIn();
     const int expectedOffsets[] = {-3, -6, -9, -12, -3, -6};
     const int expectedLines[] = {10, 10, 10, 10, 11, 11};
     for (int frame = 0; frame < 6; ++frame) {
         pollReaderKeys();
-        EXPECT_EQ(pixelOffset, expectedOffsets[frame]) << frame;
-        EXPECT_EQ(scrollLine, expectedLines[frame]) << frame;
+        EXPECT_EQ(reader.pixelOffset, expectedOffsets[frame]) << frame;
+        EXPECT_EQ(reader.scrollLine, expectedLines[frame]) << frame;
     }
     fixture::keyUp(VK_DOWN);
     fixture::keyDown(VK_UP);
     fakeTakeIn();
     for (int frame = 0; frame < 6; ++frame) pollReaderKeys();
-    EXPECT_EQ(scrollLine, 11) << "18 pixels back up: line 11 moved down by 12";
-    EXPECT_EQ(pixelOffset, 12);
+    EXPECT_EQ(reader.scrollLine, 11) << "18 pixels back up: line 11 moved down by 12";
+    EXPECT_EQ(reader.pixelOffset, 12);
     pollReaderKeys();
-    EXPECT_EQ(scrollLine, 10);
-    EXPECT_EQ(pixelOffset, 3);
+    EXPECT_EQ(reader.scrollLine, 10);
+    EXPECT_EQ(reader.pixelOffset, 3);
 }
 
 TEST_F(PageViewer, ScrollKeysStopAtBothEndsAndWaitForTheTransition) {
@@ -292,21 +292,21 @@ TEST_F(PageViewer, ScrollKeysStopAtBothEndsAndWaitForTheTransition) {
         {"Up a line", VK_UP, 10, 12, TRANSITION_IDLE, 9, 3},
     };
     for (const Case& c : cases) {
-        scrollLine = c.line;
-        pixelOffset = c.offset;
-        transitionState = c.transition;
+        reader.scrollLine = c.line;
+        reader.pixelOffset = c.offset;
+        reader.transitionState = c.transition;
         fixture::keyDown(c.key);
         fakeTakeIn();
         pollReaderKeys();
         fixture::keyUp(c.key);
         fakeTakeIn();
-        EXPECT_EQ(scrollLine, c.wantLine) << c.name;
-        EXPECT_EQ(pixelOffset, c.wantOffset) << c.name;
+        EXPECT_EQ(reader.scrollLine, c.wantLine) << c.name;
+        EXPECT_EQ(reader.pixelOffset, c.wantOffset) << c.name;
         // A key not asked during the transition keeps its pressed-since bit for later.
         keyState(VK_UP);
         keyState(VK_DOWN);
     }
-    transitionState = TRANSITION_IDLE;
+    reader.transitionState = TRANSITION_IDLE;
 }
 
 TEST_F(PageViewer, TickerKeysChangeTheSpeedOncePerPressWithinLimits) {
@@ -338,7 +338,7 @@ TEST_F(PageViewer, TickerKeysChangeTheSpeedOncePerPressWithinLimits) {
         }
         fakeTakeIn();
         for (int i = 0; i < s.polls; ++i) pollReaderKeys();
-        EXPECT_EQ(tickerSpeed, s.speed) << s.what;
+        EXPECT_EQ(reader.tickerSpeed, s.speed) << s.what;
     }
 
     for (int press = 0; press < 10; ++press) {
@@ -349,7 +349,7 @@ TEST_F(PageViewer, TickerKeysChangeTheSpeedOncePerPressWithinLimits) {
         fakeTakeIn();
         pollReaderKeys();
     }
-    EXPECT_EQ(tickerSpeed, -5);
+    EXPECT_EQ(reader.tickerSpeed, -5);
     for (int press = 0; press < 12; ++press) {
         fixture::keyDown(VK_RIGHT);
         fakeTakeIn();
@@ -358,7 +358,7 @@ TEST_F(PageViewer, TickerKeysChangeTheSpeedOncePerPressWithinLimits) {
         fakeTakeIn();
         pollReaderKeys();
     }
-    EXPECT_EQ(tickerSpeed, 5);
+    EXPECT_EQ(reader.tickerSpeed, 5);
 }
 
 }  // namespace

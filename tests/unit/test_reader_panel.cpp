@@ -24,7 +24,7 @@ protected:
         TuneTable[2].title = "Fixture Tune";
         TuneTable[2].composer = "Nobody";
         currentTune = 2;
-        currentPage = 4;
+        reader.currentPage = 4;
         IssueHeading = "FIXTURE 9";
         fakeSetTimeOfDay({7, 5, 9});
         fixture::fillScreen(SENTINEL);
@@ -60,7 +60,7 @@ TEST_F(StatusPanel, NamesTheIssueThePageTheTuneAndTheTime) {
 }
 
 TEST_F(StatusPanel, SoundOffReplacesTitleAndComposer) {
-    soundOff = 1;
+    reader.soundOff = 1;
     drawStatusPanel();
     EXPECT_EQ(line(266, 101, 22, 9), "Sound is switched off.");
     for (int y = 113; y <= 140; ++y)
@@ -117,7 +117,7 @@ protected:
     // cell's variant as a digit ('.' where nothing is drawn).
     static std::string drawAndRead(std::string_view text, int n) {
         fixture::fillScreen(SENTINEL);
-        tickerColour = 1;
+        reader.tickerColour = 1;
         drawTickerText(100, TICKER_Y, text, TICKER_CLIP_LEFT, TICKER_CLIP_RIGHT, TICKER_CLIP_TOP, TICKER_CLIP_BOTTOM);
         std::string shown;
         for (int i = 0; i < n; ++i) {
@@ -148,7 +148,7 @@ TEST_F(Ticker, ColourCodesAreHiddenAndColourWhatFollows) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(drawAndRead(c.text, c.cells), c.shown) << c.text;
-        EXPECT_EQ(tickerColour, c.colourAfter) << c.text;
+        EXPECT_EQ(reader.tickerColour, c.colourAfter) << c.text;
     }
 }
 
@@ -160,67 +160,67 @@ TEST_F(Ticker, TheWindowEndsWhereTheGivenTextEnds) {
 
 TEST_F(Ticker, FirstStepAtSpeedMinusOneHappensOnTheFirstFrame) {
     TickerText = std::string(101, ' ') + "{W}Scroll text restarts!";
-    EXPECT_EQ(tickerX, 0);
-    EXPECT_EQ(tickerStart, 0);
+    EXPECT_EQ(reader.tickerX, 0);
+    EXPECT_EQ(reader.tickerStart, 0);
     drawTicker();
-    EXPECT_EQ(tickerX, 7);
-    EXPECT_EQ(tickerStart, 1);
+    EXPECT_EQ(reader.tickerX, 7);
+    EXPECT_EQ(reader.tickerStart, 1);
     for (uint32_t p : Framebuffer) ASSERT_EQ(p, SENTINEL) << "the first window is empty";
     for (int frame = 0; frame < 100; ++frame) {
         drawTicker();
-        ASSERT_GE(tickerX, 0);
-        ASSERT_LE(tickerX, 7);
+        ASSERT_GE(reader.tickerX, 0);
+        ASSERT_LE(reader.tickerX, 7);
     }
-    EXPECT_EQ(tickerStart, 13) << "one character per 8 frames";
+    EXPECT_EQ(reader.tickerStart, 13) << "one character per 8 frames";
 }
 
 TEST_F(Ticker, SpeedZeroStandsStillUntilAKeyIsPressed) {
     TickerText = "ABCDEFGH";
-    tickerStart = 3;
-    tickerX = 4;
-    tickerSpeed = 0;
+    reader.tickerStart = 3;
+    reader.tickerX = 4;
+    reader.tickerSpeed = 0;
     for (int frame = 0; frame < 20; ++frame) drawTicker();
-    EXPECT_EQ(tickerX, 4);
-    EXPECT_EQ(tickerStart, 3);
+    EXPECT_EQ(reader.tickerX, 4);
+    EXPECT_EQ(reader.tickerStart, 3);
     fixture::keyDown(VK_RIGHT);
     fakeTakeIn();
     pollReaderKeys();
     for (int frame = 0; frame < 5; ++frame) drawTicker();
-    EXPECT_EQ(tickerX, 1) << "4 + 5 = 9 > 8: one step back";
-    EXPECT_EQ(tickerStart, 2);
+    EXPECT_EQ(reader.tickerX, 1) << "4 + 5 = 9 > 8: one step back";
+    EXPECT_EQ(reader.tickerStart, 2);
 }
 
 TEST_F(Ticker, StartWrapsAroundBothWays) {
     TickerText = "ABC{R";
-    tickerSpeed = -5;
-    tickerStart = 4;
-    tickerX = 2;
+    reader.tickerSpeed = -5;
+    reader.tickerStart = 4;
+    reader.tickerX = 2;
     drawTicker();  // x -3: the code test at character 4 finds "{R" and nothing after it
-    EXPECT_EQ(tickerStart, 5);
-    EXPECT_EQ(tickerBaseColour, 1);
-    EXPECT_EQ(tickerX, 5);
+    EXPECT_EQ(reader.tickerStart, 5);
+    EXPECT_EQ(reader.tickerBaseColour, 1);
+    EXPECT_EQ(reader.tickerX, 5);
     drawTicker();
     drawTicker();
-    EXPECT_EQ(tickerStart, 0) << "past the last character the window is empty";
-    EXPECT_EQ(tickerX, 3);
+    EXPECT_EQ(reader.tickerStart, 0) << "past the last character the window is empty";
+    EXPECT_EQ(reader.tickerX, 3);
     drawTicker();
-    EXPECT_EQ(tickerStart, 1);
+    EXPECT_EQ(reader.tickerStart, 1);
 
-    tickerSpeed = 5;
-    tickerX = 4;
+    reader.tickerSpeed = 5;
+    reader.tickerX = 4;
     drawTicker();
-    EXPECT_EQ(tickerStart, 5) << "moving right, character 1 steps back to the last";
-    EXPECT_EQ(tickerX, 1);
+    EXPECT_EQ(reader.tickerStart, 5) << "moving right, character 1 steps back to the last";
+    EXPECT_EQ(reader.tickerX, 1);
 }
 
 TEST_F(Ticker, ACodeLeavingOnTheLeftSetsTheWindowsStartColour) {
     TickerText = "{P}ABCDEFGH";
-    tickerStart = 1;
-    tickerX = 0;
+    reader.tickerStart = 1;
+    reader.tickerX = 0;
     drawTicker();
-    EXPECT_EQ(tickerStart, 2);
-    EXPECT_EQ(tickerBaseColour, 7);
-    tickerStart = 4;  // window "ABCDEFGH" placed at 7: 'C' lands at 23, 'D' at 31
+    EXPECT_EQ(reader.tickerStart, 2);
+    EXPECT_EQ(reader.tickerBaseColour, 7);
+    reader.tickerStart = 4;  // window "ABCDEFGH" placed at 7: 'C' lands at 23, 'D' at 31
     drawTicker();
     int v = 0;
     EXPECT_EQ(readCell(31, TICKER_Y, &v), 'D');
@@ -232,9 +232,9 @@ TEST_F(Ticker, WindowIs97CharactersCutAfterColumn753) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += static_cast<char>('A' + i % 26);
     TickerText = text;
-    tickerStart = 1;
-    tickerX = 0;
-    tickerSpeed = 0;
+    reader.tickerStart = 1;
+    reader.tickerX = 0;
+    reader.tickerSpeed = 0;
     drawTicker();
     // Cells from x = 0 with pitch 8: column 753 is column 1 of cell 94 (at 752).
     EXPECT_EQ(readText(24, TICKER_Y, 91, 8), text.substr(3, 91));

@@ -64,12 +64,12 @@ TEST(ReaderLoop, EscapeHeldAcrossTheHandOverDoesNotEndIt) {
 TEST(ReaderLoop, QuitRequestEndsItAtTheTopOfTheNextPass) {
     fakeReset();
     ASSERT_TRUE(startUp());
-    int phase = colourPhase;
+    int phase = reader.colourPhase;
     EXPECT_TRUE(readerFrame());
-    EXPECT_EQ(colourPhase, phase + 14);
-    quitRequested = 1;
+    EXPECT_EQ(reader.colourPhase, phase + 14);
+    reader.quitRequested = 1;
     EXPECT_FALSE(readerFrame());
-    quitRequested = 0;
+    reader.quitRequested = 0;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "intro/intro.h"
 #include "platform/players.h"
 #include "platform/web/web_platform.h"
-#include "reader/page_view.h"
+#include "reader/reader_state.h"
 
 namespace {
 
@@ -77,6 +77,6 @@ EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
 EMSCRIPTEN_KEEPALIVE int korvanePhase() { return static_cast<int>(phase); }
 
 // The page the reader shows (for the tests of the links to pages).
-EMSCRIPTEN_KEEPALIVE int korvaneCurrentPage() { return displayedPage; }
+EMSCRIPTEN_KEEPALIVE int korvaneCurrentPage() { return reader.displayedPage; }
 
 }  // extern "C"

@@ -1,0 +1,18 @@
+#include "reader/reader_state.h"
+
+#include <memory>
+
+#include "content/content.h"
+
+ReaderState reader;
+
+void resetReaderState() {
+    // Built anew in place: the page's 5001 lines make the state too large to build on the stack
+    // (the browser's stack is small) and copy over.
+    std::destroy_at(&reader);
+    std::construct_at(&reader);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        ButtonTable[i].hoverAlpha = HOVER_ALPHA_MAX;
+        ButtonTable[i].isHot = 0;
+    }
+}
