@@ -46,7 +46,7 @@ void handOver() {
     pauseMilliseconds(HANDOVER_PAUSE_MS);
     // Muted, the reader starts with the sound switch off: its tab brings the tune.
     if (programOptions.mute)
-        reader.soundOff = 1;
+        startWithSoundOff();
     else
         startTune(currentTune);
 }

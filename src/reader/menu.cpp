@@ -17,6 +17,12 @@
 
 namespace {
 
+// A page chosen by its plate or by Tab: the transition loads it at its closed moment.
+void choosePage(int page) {
+    reader.currentPage = page;
+    startTransition();
+}
+
 // The scroll bar reacts strictly inside columns 765..778 and rows 126..542.
 constexpr int SCROLL_BAR_LEFT = 765;
 constexpr int SCROLL_BAR_RIGHT = 778;
@@ -26,8 +32,6 @@ constexpr int SCROLL_BAR_BOTTOM = VIEW_HEIGHT + 156;
 bool inside(const ButtonRow& b, int x, int y) { return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h; }
 
 bool scrollable() { return reader.PageLineCount > VISIBLE_LINES; }
-
-int clampScroll(long long line) { return static_cast<int>(std::clamp<long long>(line, 0, lastScrollLine())); }
 
 void blendButton(int button, int alpha, uint32_t colour) {
     const ButtonRow& b = ButtonTable[button];
@@ -73,17 +77,10 @@ void hoverButtons(int mx, int my, int buttonDown) {
         // per frame, halves going to the even neighbour.
         reader.pointerState = POINTER_AUTOSCROLL;
         drawAnchorMark(mx, my);
-        // Worked out in double: the mouse may stand anywhere an int reaches.
-        reader.scrollLine -= static_cast<int>(
-            std::nearbyint((static_cast<double>(reader.pointerY) - my) / AUTOSCROLL_PIXELS_PER_LINE));
-        if (reader.scrollLine < 0) {
-            reader.scrollLine = 0;
-            reader.pixelOffset = 0;
-        }
-        if (reader.scrollLine > reader.PageLineCount - VISIBLE_LINES) {
-            reader.scrollLine = reader.PageLineCount - VISIBLE_LINES;
-            reader.pixelOffset = 0;
-        }
+        // Worked out in double: the mouse may stand anywhere an int reaches. Past either end the
+        // page stops there with pixelOffset 0.
+        scrollTo(static_cast<long long>(reader.scrollLine) -
+                 static_cast<int>(std::nearbyint((static_cast<double>(reader.pointerY) - my) / AUTOSCROLL_PIXELS_PER_LINE)));
     }
 }
 
@@ -96,20 +93,19 @@ void scrollBar(int buttonDown) {
     if (buttonDown) {
         // The thumb's top follows the pointer wherever it goes until the button is released.
         reader.scrollDragActive = 1;
-        reader.pixelOffset = 0;
         const double line =
             (static_cast<double>(reader.pointerY) - THUMB_TOP) * (reader.PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
-        reader.scrollLine = clampScroll(static_cast<long long>(std::nearbyint(line)));
+        scrollTo(static_cast<long long>(std::nearbyint(line)), 0);
     }
 }
 
 void clicks() {
     for (int i = 1; i <= 10; ++i)
-        if (ButtonTable[i].isHot && i != reader.currentPage && reader.transitionState == TRANSITION_IDLE) startTransition(i);
+        if (ButtonTable[i].isHot && i != reader.currentPage && reader.transitionState == TRANSITION_IDLE) choosePage(i);
     const int extraPages[][2] = {{BUTTON_PAGE_11, 11}, {BUTTON_PAGE_12, 12}, {BUTTON_PAGE_13, 13}};
     for (const auto& [button, page] : extraPages)
         if (ButtonTable[button].isHot && page != reader.currentPage && reader.transitionState == TRANSITION_IDLE)
-            startTransition(page);
+            choosePage(page);
 
     if (ButtonTable[BUTTON_SOUND].isHot && reader.clickCooldown <= 0) {
         reader.soundOff += 1;
@@ -139,7 +135,7 @@ void clicks() {
 void pageTabKeys() {
     if (!(keyState(VK_TAB) & KEY_PRESSED_SINCE)) return;
     const bool back = keyState(VK_SHIFT) < 0;  // Shift held down now
-    if (reader.transitionState == TRANSITION_IDLE) startTransition(nextPlatePage(reader.currentPage, back ? -1 : 1));
+    if (reader.transitionState == TRANSITION_IDLE) choosePage(nextPlatePage(reader.currentPage, back ? -1 : 1));
 }
 
 void wheel() {
@@ -148,7 +144,8 @@ void wheel() {
     // The count may wrap: the difference taken modulo 2^32 is the real number of notches, and the
     // lines to move are worked out wide so that a long run of notches cannot flip direction.
     const int32_t notches = static_cast<int32_t>(static_cast<uint32_t>(w) - static_cast<uint32_t>(reader.previousWheel));
-    reader.scrollLine = clampScroll(static_cast<long long>(reader.scrollLine) - static_cast<long long>(WHEEL_LINES_PER_NOTCH) * notches);
+    scrollTo(static_cast<long long>(reader.scrollLine) - static_cast<long long>(WHEEL_LINES_PER_NOTCH) * notches,
+             reader.pixelOffset);
     reader.previousWheel = w;
 }
 
@@ -170,12 +167,13 @@ int nextPlatePage(int page, int direction) {
     return kPlatePages[at];
 }
 
+void startWithSoundOff() { reader.soundOff = 1; }
+
 void takeWheelPosition() { reader.previousWheel = wheelPosition(); }
 
 void openOnPage(int page) {
     if (page < 1 || page > PAGE_COUNT) return;
     reader.currentPage = page;
-    reader.displayedPage = page;
 }
 
 void updateMenu() {
@@ -204,10 +202,7 @@ void updateMenu() {
     if (reader.clickCooldown > 0) reader.clickCooldown -= 1;
 
     wheel();
-    if (!scrollable()) {
-        reader.scrollLine = 0;
-        reader.pixelOffset = 0;
-    }
+    if (!scrollable()) scrollTo(0, 0);
 }
 
 void drawHighlights() {

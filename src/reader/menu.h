@@ -42,9 +42,11 @@ constexpr int ANCHOR_IMAGE = 5;
 // The per-frame mouse step (with Tab and Shift+Tab, which change pages as the plates do); draws
 // the glows and, last of all, the pointer.
 void updateMenu();
+// The sound switch off before the reader's first frame (nothing plays yet, so nothing stops).
+void startWithSoundOff();
 // Wheel turns count from the wheel's position now (start-up takes it once the display is open).
 void takeWheelPosition();
-// Before start-up loads the first page: the reader opens on page 1..13 instead of page 1.
+// Before start-up loads the first page (currentPage): the reader opens on page 1..13 instead of page 1.
 void openOnPage(int page);
 // The page after (direction 1) or before (-1) the given one among the pages that have a plate.
 int nextPlatePage(int page, int direction);

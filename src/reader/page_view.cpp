@@ -135,6 +135,7 @@ int lastScrollLine() { return std::max(0, reader.PageLineCount - VISIBLE_LINES);
 
 void loadPage(int page) {
     if (page < 1 || page > PAGE_COUNT) return;
+    reader.displayedPage = page;
     reader.PageLineCount = 1;
     for (int line = 0; line < PAGE_VIEW_LINES; ++line) {
         reader.PageView[line] = PageStore[line][page];
@@ -283,7 +284,12 @@ void scrollDownStep() {
     }
 }
 
-void scrollToLine(long long line) {
+void scrollTo(long long line, int offset) {
+    reader.pixelOffset = offset;
+    reader.scrollLine = static_cast<int>(std::clamp<long long>(line, 0, lastScrollLine()));
+}
+
+void scrollTo(long long line) {
     if (line < 0) {
         reader.scrollLine = 0;
         reader.pixelOffset = 0;
@@ -323,10 +329,10 @@ void pollPageKeys() {
     const bool home = keyState(VK_HOME) & KEY_PRESSED_SINCE;
     const bool end = keyState(VK_END) & KEY_PRESSED_SINCE;
     if (!idle || reader.PageLineCount <= VISIBLE_LINES) return;
-    if (pageUp) scrollToLine(static_cast<long long>(reader.scrollLine) - SCREEN_LINES);
-    if (pageDown) scrollToLine(static_cast<long long>(reader.scrollLine) + SCREEN_LINES);
-    if (home) scrollToLine(-1);
-    if (end) scrollToLine(static_cast<long long>(lastScrollLine()) + 1);
+    if (pageUp) scrollTo(static_cast<long long>(reader.scrollLine) - SCREEN_LINES);
+    if (pageDown) scrollTo(static_cast<long long>(reader.scrollLine) + SCREEN_LINES);
+    if (home) scrollTo(-1);
+    if (end) scrollTo(static_cast<long long>(lastScrollLine()) + 1);
 }
 
 }  // namespace
@@ -345,11 +351,11 @@ void pollReaderKeys() {
     if (reader.tickerKeyLatch == 1 && leftFirst == 0) reader.tickerKeyLatch = 0;
     if (reader.tickerKeyLatch == 2 && rightFirst == 0) reader.tickerKeyLatch = 0;
     if (leftSecond != 0 && reader.tickerKeyLatch != 1) {
-        reader.tickerSpeed = std::max(reader.tickerSpeed - 1, -TICKER_SPEED_LIMIT);
+        changeTickerSpeed(-1);
         reader.tickerKeyLatch = 1;
     }
     if (rightSecond != 0 && reader.tickerKeyLatch != 2) {
-        reader.tickerSpeed = std::min(reader.tickerSpeed + 1, TICKER_SPEED_LIMIT);
+        changeTickerSpeed(1);
         reader.tickerKeyLatch = 2;
     }
 }

@@ -28,7 +28,8 @@ constexpr int PAGE_KEY_REPEAT_PERIOD = 8;      // then a screen every 8 frames
 
 // The last scroll position of the shown page (0 for a page that fits the viewport).
 int lastScrollLine();
-// Copies page 1..13 out of the PageStore, finds its end tag and puts the scroll at line 1, offset 1.
+// Copies page 1..13 out of the PageStore into PageView (displayedPage then names it), finds its
+// end tag and puts the scroll at line 1, offset 1.
 void loadPage(int page);
 // Draws the lines from firstLine down to the first one below the viewport.
 void drawPage(int firstLine);
@@ -47,8 +48,11 @@ void blendOverThumb(int line, int alpha, uint32_t colour);
 // Up and Down scroll, Page Up and Page Down a screen (repeating while held), Home and End to the
 // top and the bottom (not during a transition); Left and Right set the ticker speed.
 void pollReaderKeys();
-// Puts scrollLine at the given line; beyond either end it stops there with pixelOffset 0.
-void scrollToLine(long long line);
+// The only ways other modules move the page. scrollTo(line) puts scrollLine at the line; beyond
+// either end it stops there with pixelOffset 0. scrollTo(line, offset) puts scrollLine at the line
+// clamped to 0..lastScrollLine() and pixelOffset at the offset.
+void scrollTo(long long line);
+void scrollTo(long long line, int offset);
 // One frame of scrolling up or down by 3 pixels, as the keys and the scroll arrows do it.
 void scrollUpStep();
 void scrollDownStep();

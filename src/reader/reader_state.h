@@ -1,6 +1,8 @@
 // The reader's state: every value the reader keeps from one frame to the next, in one place. The
 // groups below name the module that writes their fields; every other module only reads them, or
-// changes them through the owner's operations (scrollTo, loadPage, startTransition, openOnPage).
+// changes them through the owner's operations: the page moves by scrollTo and loadPage, the menu
+// chooses the page (openOnPage, and its plates and Tab), startTransition starts the combs,
+// changeTickerSpeed speeds the ticker up and down.
 // The initialisers are the start values; resetReaderState puts them back. Start-up calls it, then
 // opens the reader on its page, reads the wheel's position and loads the page.
 //
@@ -18,30 +20,30 @@
 struct ReaderState {
     // The menu (menu.cpp).
     int currentPage = 1;                    // 1..13, the page chosen
-    int soundOff = 0;                       // 1 while the sound switch is off
+    int soundOff = 0;                       // 1 while the sound switch is off (also startWithSoundOff)
     int clickCooldown = 0;                  // frames before the sound switch and tune buttons react again
     int quitRequested = 0;                  // set by the exit button
     int pointerX = 0, pointerY = 0;         // the pointer as the menu uses it (the anchor while autoscrolling)
     int pointerState = POINTER_OVER_TEXT;   // POINTER_NORMAL .. POINTER_AUTOSCROLL
     int scrollDragActive = 0;               // 1 while the thumb is dragged
     int scrollBarAlpha = 0;                 // 0..125, glow over the thumb
-    int previousWheel = 0;                  // the wheel position already acted on
+    int previousWheel = 0;                  // the wheel position already acted on (takeWheelPosition)
 
     // The page view (page_view.cpp).
     std::string PageView[PAGE_VIEW_LINES];  // working copy of the shown page's PageStore column
     int PageLineCount = 1;                  // the page's end tag line; lines 0..PageLineCount-1 are the page
-    int displayedPage = 1;                  // 1..13, the page in PageView (selects the LineColourTable column)
+    int displayedPage = 1;                  // 1..13, the page loadPage put in PageView (its LineColourTable column)
     int scrollLine = 0;                     // first line drawn, 12 rows above the viewport's top
     int pixelOffset = 0;                    // -12..12, added to every line's y
     int tickerKeyLatch = 0;                 // 0, 1 = Left seen, 2 = Right seen
     int pageKeyHeldFrames[2] = {0, 0};      // frames Page Up (0) and Page Down (1) have been held
-    int colourPhase = 0;                    // drives the <H6> rainbow; the reader loop advances it 14 a frame
+    int colourPhase = 0;                    // drives the <H6> rainbow; composeReaderFrame advances it 14 a frame
 
     // The transition (transition.cpp).
     int transitionState = TRANSITION_IDLE;  // idle, closing or opening
     int blindHeight = 0;                    // how far each comb reaches into the viewport, in rows
 
-    // The ticker (ticker.cpp).
+    // The ticker (ticker.cpp; the keys change the speed through changeTickerSpeed).
     int tickerStart = 0;                    // 1-based number of the window's first character; 0 = empty window
     int tickerX = 0;                        // screen column of the window's first character
     int tickerSpeed = -1;                   // -5..5 pixels per frame, negative moves left

@@ -1,5 +1,7 @@
 #include "reader/ticker.h"
 
+#include <algorithm>
+
 #include "content/content.h"
 #include "reader/reader_state.h"
 #include "render/glyph_text.h"
@@ -40,6 +42,11 @@ void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipR
         }
         if (hidden > 0) hidden -= 1;
     }
+}
+
+void changeTickerSpeed(int step) {
+    reader.tickerSpeed = step < 0 ? std::max(reader.tickerSpeed + step, -TICKER_SPEED_LIMIT)
+                                  : std::min(reader.tickerSpeed + step, TICKER_SPEED_LIMIT);
 }
 
 void drawTicker() {

@@ -18,6 +18,8 @@ constexpr int TICKER_SPEED_LIMIT = 5;
 // The variant (1..8) of the colour code that starts at text[at], or 0 when none starts there
 // (also when fewer than three characters are left).
 int tickerCodeAt(std::string_view text, size_t at);
+// One step faster to the right (1) or to the left (-1), up to TICKER_SPEED_LIMIT either way.
+void changeTickerSpeed(int step);
 // Draws this frame's window and moves the ticker.
 void drawTicker();
 // Text with an 8-pixel pitch in tickerColour, which the codes change as they are met; a "{" whose

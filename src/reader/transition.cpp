@@ -31,8 +31,7 @@ bool transitionCoversRow(int row) {
     return (fromTop % 2 == 0 && fromTop <= reach) || (fromBottom % 2 == 0 && fromBottom <= reach);
 }
 
-void startTransition(int page) {
-    reader.currentPage = page;
+void startTransition() {
     reader.transitionState = TRANSITION_CLOSING;
     reader.blindHeight = 1;
 }
@@ -53,10 +52,7 @@ void drawTransition() {
         if (reader.blindHeight > VIEW_HEIGHT) {
             reader.transitionState = TRANSITION_OPENING;
             reader.blindHeight = VIEW_HEIGHT;
-            if (reader.currentPage >= 1 && reader.currentPage <= PAGE_COUNT) {
-                loadPage(reader.currentPage);
-                reader.displayedPage = reader.currentPage;
-            }
+            loadPage(reader.currentPage);  // pages 1..13; loadPage leaves any other alone
         }
     }
 }

@@ -7,8 +7,9 @@ constexpr int TRANSITION_CLOSING = 1;
 constexpr int TRANSITION_OPENING = 2;
 constexpr int BLIND_STEP = 8;  // rows per frame
 
-// Starts a transition to page 1..13 (only while idle: the caller checks).
-void startTransition(int page);
+// Starts a transition to the page the menu has just set in currentPage (only while idle: the
+// caller checks); the page is loaded at the closed moment.
+void startTransition();
 // Paints the combs for the current height over the page text, then advances the state.
 void drawTransition();
 // Whether this frame's drawTransition (not yet called) paints the given screen row black across
