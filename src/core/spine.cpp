@@ -1,11 +1,13 @@
 #include "core/spine.h"
 
+#include "content/assets.h"
 #include "content/content.h"
 #include "content/issue_data.h"
 #include "core/options.h"
 #include "intro/intro.h"
 #include "music/music.h"
 #include "platform/platform.h"
+#include "platform/players.h"
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
@@ -42,6 +44,47 @@ bool startUp() {
     return true;
 }
 
+// --- The intro's loop ----------------------------------------------------------------------------
+
+namespace {
+constexpr int SID_SONG_SELECTOR = 2;  // song 3 of 4, the tune's own start song
+bool introTunePlaying = false;        // beginIntro started the SID tune
+}  // namespace
+
+void beginIntro(bool withTune) {
+    resetIntroScene();
+    clearFramebuffer();  // later frames clear only the rows they drew
+    introTunePlaying = withTune;
+    if (!withTune) return;
+    startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
+    resumeSidTune();
+}
+
+bool introFrame() {
+    // Both exits are tested before anything is drawn; Escape counts only as a new press.
+    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
+    if (escapePressed || mouseLeftDown()) return false;
+    composeIntroFrame();
+    presentFrame(Framebuffer);
+    clearIntroFrame();
+    pollHiddenSwitch();
+    return true;
+}
+
+void endIntro() {
+    if (introTunePlaying) stopSidTune();
+    introTunePlaying = false;
+}
+
+void runIntro(bool withTune) {
+    beginIntro(withTune);
+    while (introFrame()) {
+    }
+    endIntro();
+}
+
+// --- The hand-over and the reader's loop --------------------------------------------------------
+
 void handOver() {
     pauseMilliseconds(HANDOVER_PAUSE_MS);
     // Muted, the reader starts with the sound switch off: its tab brings the tune.
@@ -49,23 +92,6 @@ void handOver() {
         startWithSoundOff();
     else
         startTune(currentTune);
-}
-
-void composeReaderFrame() {
-    reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + 14u);  // wraps after months, never overflows
-    // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
-    // viewport's background is copied line by line under the page's lines.
-    const int thumbLine = reader.scrollLine;
-    drawBackgroundRows(0, VIEW_Y);
-    drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, SCREEN_HEIGHT);
-    pollReaderKeys();
-    drawPageOnBackground(reader.scrollLine);
-    drawScrollThumbAt(thumbLine);
-    if (reader.transitionState > 0) drawTransition();
-    drawHighlights();
-    drawTicker();
-    drawStatusPanel();
-    updateMenu();
 }
 
 bool readerFrame() {

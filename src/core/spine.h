@@ -1,5 +1,12 @@
-// The program's spine: start-up in its fixed order, the intro, the hand-over and the reader loop.
-// Each loop is built from a one-frame step so that tests and the headless renderer can drive it.
+// The program's spine: start-up in its fixed order, the intro's loop, the hand-over and the reader's
+// loop. Each loop is built from a one-frame step so that tests, the headless renderer and the
+// browser's animation frames can drive it.
+//
+// Both loops live here, and only the loops: each screen composes its own frame (composeIntroFrame
+// in intro/, composeReaderFrame in reader/), and the core tests the exits, presents, paces and
+// starts and stops what belongs to a screen's whole run (the intro's SID tune). The two screens
+// never include each other; they meet here, where one loop ends and the other begins, so the
+// exits and the hand-over between them are in one place and the screens know nothing of them.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +18,13 @@ constexpr int WHEEL_SETUP_PAUSE_MS = 5;
 // Start-up follows programOptions (core/options.h): with no option given, full screen, page 1.
 bool startUp();     // everything before the intro; false when the display cannot be opened
 bool openScreen();  // false when the display cannot be opened
+// The intro's loop.
+void beginIntro(bool withTune = true);  // a fresh scene on a black frame; starts the SID tune (unless muted)
+bool introFrame();  // one pass of the intro loop; false when Escape or the left button ends it
+void endIntro();    // stops the SID tune
+void runIntro(bool withTune = true);    // beginIntro, introFrame until it ends, endIntro
+
 void handOver();    // after the intro: 50 ms, then tune 1 (muted: the sound switch off instead)
-// The reader's frame from the background up to the pointer, bottom to top, without presenting.
-void composeReaderFrame();
 bool readerFrame(); // one pass of the reader loop; false when Escape or the exit tab ends it
 [[noreturn]] void runReader();
 [[noreturn]] void runProgram();

@@ -1,4 +1,4 @@
-// The intro's frame loop, its scene state, the logo, the five lines and the hidden switch.
+// The intro's scene state, the logo, the five lines and the hidden switch.
 #include "intro/intro.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include "intro/hot_path.h"
 #include "intro/intro_scene.h"
 #include "platform/platform.h"
-#include "platform/players.h"
 #include "render/framebuffer.h"
 
 uint32_t logoPalette[256];
@@ -18,8 +17,6 @@ int32_t logoPixels[LOGO_WIDTH * LOGO_IMAGE_ROWS];
 IntroScene intro;
 
 namespace {
-
-constexpr int SID_SONG_SELECTOR = 2;  // song 3 of 4, the tune's own start song
 
 constexpr int LOGO_DRAWN_COLUMNS = LOGO_LAST_COLUMN - LOGO_FIRST_COLUMN + 1;  // 701
 
@@ -111,8 +108,6 @@ int centredLineX(int length) {
 }
 
 namespace {
-bool introTunePlaying = false;  // beginIntro started the SID tune
-
 void drawLine(int n) {
     const std::string& line = intro.introTexts.lines[n];
     drawBigText(line, centredLineX(static_cast<int>(line.size())), INTRO_LINES[n].y, INTRO_LINES[n].colour);
@@ -178,38 +173,4 @@ void pollHiddenSwitch() {
     intro.introTexts.scroller = AlternativeIntroTextSet.scroller;
     intro.scrollIndex = 1;
     intro.scrollOffset = 0.0;
-}
-
-// --- The loop ------------------------------------------------------------------------------------
-
-void beginIntro(bool withTune) {
-    resetIntroScene();
-    clearFramebuffer();  // later frames clear only the rows they drew
-    introTunePlaying = withTune;
-    if (!withTune) return;
-    startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
-    resumeSidTune();
-}
-
-bool introFrame() {
-    // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
-    if (escapePressed || mouseLeftDown()) return false;
-    composeIntroFrame();
-    presentFrame(Framebuffer);
-    clearIntroFrame();
-    pollHiddenSwitch();
-    return true;
-}
-
-void endIntro() {
-    if (introTunePlaying) stopSidTune();
-    introTunePlaying = false;
-}
-
-void runIntro(bool withTune) {
-    beginIntro(withTune);
-    while (introFrame()) {
-    }
-    endIntro();
 }

@@ -1,4 +1,4 @@
-// The intro's scene: its state, its prepared tables and the drawing steps of one frame. The spine
+// The intro's scene: its state, its prepared tables and the drawing steps of one frame. The core
 // only needs intro.h; tests and benchmarks drive the single steps through this header.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "intro/intro.h"
 
 // --- Layout ------------------------------------------------------------------------------------
 constexpr int LOGO_WIDTH = 800;          // image columns
@@ -83,8 +84,6 @@ struct IntroScene {
 };
 extern IntroScene intro;
 
-void resetIntroScene();  // the start values above, with the normal texts
-
 // --- Drawing steps of one frame, in the order a frame calls them ------------------------------
 void drawStaticBars();
 void drawMovingBar(int top);
@@ -93,11 +92,6 @@ void drawLogoAndText();
 void drawBigText(const std::string& text, int x, int y, uint32_t colour);
 void drawBigGlyph(int x, int y, int glyph, uint32_t colour);
 void drawScroller();
-void pollHiddenSwitch();             // J + Q + X: alternative texts and logo, scroller from the start
 
 // x of a line of `length` characters centred on the screen.
 int centredLineX(int length);
-// Every intro frame's drawing before it is presented: bar motion, bands, logo and text, scroller.
-void composeIntroFrame();
-// After presenting: clears the rows the frame drew in, which leaves the frame all black again.
-void clearIntroFrame();

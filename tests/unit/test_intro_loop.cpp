@@ -10,6 +10,7 @@
 
 #include "content/assets.h"
 #include "content/content.h"
+#include "core/spine.h"
 #include "intro/intro.h"
 #include "intro/intro_scene.h"
 #include "platform/fake/fake_platform.h"

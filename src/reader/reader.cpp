@@ -1,0 +1,20 @@
+#include "reader/reader.h"
+
+#include "render/framebuffer.h"
+
+void composeReaderFrame() {
+    reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + 14u);  // wraps after months, never overflows
+    // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
+    // viewport's background is copied line by line under the page's lines.
+    const int thumbLine = reader.scrollLine;
+    drawBackgroundRows(0, VIEW_Y);
+    drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, SCREEN_HEIGHT);
+    pollReaderKeys();
+    drawPageOnBackground(reader.scrollLine);
+    drawScrollThumbAt(thumbLine);
+    if (reader.transitionState > 0) drawTransition();
+    drawHighlights();
+    drawTicker();
+    drawStatusPanel();
+    updateMenu();
+}
