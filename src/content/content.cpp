@@ -82,6 +82,15 @@ bool isHeadingTag(const std::string& line, int* style) {
     return true;
 }
 
+void loadIssue() {
+    IssueHeading = IssueHeadingText;
+    loadIntroTextSets();
+    createButtonTable();
+    loadTuneTableAndTitles();
+    TickerText.assign(TICKER_LEAD_SPACES, ' ');  // loadContent appends the message
+    loadContent();
+}
+
 void loadIntroTextSets() {
     buildIntroSet(NormalIntroTextSet, IssueIntroNormalLines, IssueIntroNormalPieces, IssueIntroNormalPieceCount);
     for (int i = 1; i <= INTRO_LINE_COUNT; ++i) toUpper(NormalIntroTextSet.lines[i]);

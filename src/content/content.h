@@ -47,7 +47,10 @@ struct ButtonRow {
 };
 extern ButtonRow ButtonTable[BUTTON_COUNT + 1];
 
-// Start-up steps, in the order the program calls them.
+// Start-up loads the issue with loadIssue, which takes the steps below in this order: the status
+// panel's heading from the issue, loadIntroTextSets, createButtonTable, loadTuneTableAndTitles, the
+// ticker's lead spaces, loadContent.
+void loadIssue();
 void loadIntroTextSets();  // both sets; the normal one converted to upper case
 void createButtonTable();  // rows 0..21, all fields 0
 void loadTuneTableAndTitles();

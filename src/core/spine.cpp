@@ -2,7 +2,6 @@
 
 #include "content/assets.h"
 #include "content/content.h"
-#include "content/issue_data.h"
 #include "core/options.h"
 #include "intro/intro.h"
 #include "music/music.h"
@@ -26,14 +25,10 @@ bool openScreen() {
 }
 
 bool startUp() {
-    IssueHeading = IssueHeadingText;
+    // The issue's tables, then the intro's, all before the display opens.
+    loadIssue();
     prepareIntroLogo();
-    loadIntroTextSets();
     prepareIntroFont();
-    createButtonTable();
-    loadTuneTableAndTitles();
-    TickerText.assign(TICKER_LEAD_SPACES, ' ');
-    loadContent();
     resetReaderState();
     openOnPage(programOptions.startPage);
     if (!openScreen()) return false;

@@ -122,11 +122,7 @@ class LoadedContent : public testing::Test {
 protected:
     void SetUp() override {
         clearPages();
-        loadIntroTextSets();
-        createButtonTable();
-        loadTuneTableAndTitles();
-        TickerText.assign(TICKER_LEAD_SPACES, ' ');
-        loadContent();
+        loadIssue();
     }
 };
 

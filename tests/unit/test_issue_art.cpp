@@ -36,9 +36,7 @@ struct Rect {
 
 // The program's ButtonTable, as start-up fills it.
 void loadButtonTable() {
-    createButtonTable();
-    TickerText.assign(TICKER_LEAD_SPACES, ' ');
-    loadContent();
+    loadIssue();
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
