@@ -1,10 +1,9 @@
 // The 16 x 16 intro font and the sine-shaded scroller along row 482.
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "content/assets.h"
-#include "intro/hot_path.h"
+#include "intro/intro_paths.h"
 #include "intro/intro_scene.h"
 #include "platform/platform.h"
 #include "render/framebuffer.h"
@@ -52,28 +51,91 @@ void prepareIntroFont() {
 
 namespace {
 
-// Eight pixels of a glyph row at a time, as one vector of the compiler's own (GCC and Clang).
-typedef uint32_t EightPixels __attribute__((vector_size(32)));
+// The rows of one glyph with its top-left pixel at (x, y), row r with the set pixels masks[r] & clip
+// (bit j: column x + j); rows off the screen are left out. A row wholly inside the
+// allowed columns (clip has all 16 bits) is rewritten in full, the unset pixels with what they
+// held; a cut row writes its set pixels one by one.
+constexpr uint32_t WHOLE_ROW = (1u << BIG_GLYPH_SIZE) - 1;
+using WriteGlyphRows = void (*)(int x, int y, const uint16_t* masks, uint32_t clip, uint32_t colour);
 
-// A glyph row wholly inside the allowed columns: all 16 pixels are rewritten, the unset ones with
-// what they held. Lane i of a half takes the ink where bit i of the half's mask byte is set.
-inline void writeWholeRow(uint32_t* pixels, uint32_t bits, uint32_t colour) {
-    const EightPixels lanes = {1, 2, 4, 8, 16, 32, 64, 128};
-    EightPixels ink = {colour, colour, colour, colour, colour, colour, colour, colour};
-    for (int half = 0; half < 2; ++half) {
-        uint32_t byte = bits >> (8 * half) & 0xFF;
-        EightPixels spread = {byte, byte, byte, byte, byte, byte, byte, byte};
-        EightPixels mask = (EightPixels)((spread & lanes) == lanes);
-        EightPixels eight;
-        std::memcpy(&eight, pixels + 8 * half, sizeof eight);
-        eight = (eight & ~mask) | (ink & mask);
-        std::memcpy(pixels + 8 * half, &eight, sizeof eight);
+inline void writeCutRow(int rowStart, uint32_t bits, uint32_t colour) {
+    while (bits != 0) {
+        Framebuffer[rowStart + std::countr_zero(bits)] = colour;
+        bits &= bits - 1;
     }
 }
 
+// Four pixels at a time: lane i of a quarter takes the ink where bit i of its nibble is set.
+inline void writeWholeRowBaseline(uint32_t* pixels, uint32_t bits, uint32_t colour) {
+#if defined(__SSE2__)
+    const __m128i lanes = _mm_setr_epi32(1, 2, 4, 8);
+    const __m128i ink = _mm_set1_epi32(static_cast<int>(colour));
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const __m128i nibble = _mm_set1_epi32(static_cast<int>(bits >> (4 * quarter) & 0xF));
+        const __m128i set = _mm_cmpeq_epi32(_mm_and_si128(nibble, lanes), lanes);
+        __m128i* four = reinterpret_cast<__m128i*>(pixels + 4 * quarter);
+        _mm_storeu_si128(four, _mm_or_si128(_mm_and_si128(set, ink), _mm_andnot_si128(set, _mm_loadu_si128(four))));
+    }
+#else
+    for (int j = 0; j < BIG_GLYPH_SIZE; ++j) pixels[j] = (bits >> j & 1) != 0 ? colour : pixels[j];
+#endif
+}
+
+void writeGlyphRowsBaseline(int x, int y, const uint16_t* masks, uint32_t clip, uint32_t colour) {
+    for (int r = 0; r < BIG_GLYPH_SIZE; ++r) {
+        const int row = y + r;
+        const uint32_t bits = masks[r] & clip;
+        if (row < 0 || row >= SCREEN_HEIGHT || bits == 0) continue;
+        const int rowStart = row * SCREEN_WIDTH + x;
+        if (clip == WHOLE_ROW)
+            writeWholeRowBaseline(&Framebuffer[rowStart], bits, colour);
+        else
+            writeCutRow(rowStart, bits, colour);
+    }
+}
+
+#if defined(KORVANE_AVX2_FORMS)
+// Eight pixels at a time: lane i of a half takes the ink where bit i of its byte is set.
+__attribute__((target("avx2"))) inline void writeWholeRowAvx2(uint32_t* pixels, uint32_t bits, uint32_t colour) {
+    const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i ink = _mm256_set1_epi32(static_cast<int>(colour));
+    for (int half = 0; half < 2; ++half) {
+        const __m256i byte = _mm256_set1_epi32(static_cast<int>(bits >> (8 * half) & 0xFF));
+        const __m256i set = _mm256_cmpeq_epi32(_mm256_and_si256(byte, lanes), lanes);
+        __m256i* eight = reinterpret_cast<__m256i*>(pixels + 8 * half);
+        _mm256_storeu_si256(eight, _mm256_blendv_epi8(_mm256_loadu_si256(eight), ink, set));
+    }
+}
+
+__attribute__((target("avx2"))) void writeGlyphRowsAvx2(int x, int y, const uint16_t* masks, uint32_t clip,
+                                                        uint32_t colour) {
+    for (int r = 0; r < BIG_GLYPH_SIZE; ++r) {
+        const int row = y + r;
+        const uint32_t bits = masks[r] & clip;
+        if (row < 0 || row >= SCREEN_HEIGHT || bits == 0) continue;
+        const int rowStart = row * SCREEN_WIDTH + x;
+        if (clip == WHOLE_ROW)
+            writeWholeRowAvx2(&Framebuffer[rowStart], bits, colour);
+        else
+            writeCutRow(rowStart, bits, colour);
+    }
+}
+#endif
+
+WriteGlyphRows bestGlyphRows() {
+#if defined(KORVANE_AVX2_FORMS)
+    if (processorHasAvx2()) return writeGlyphRowsAvx2;
+#endif
+    return writeGlyphRowsBaseline;
+}
+WriteGlyphRows writeGlyphRows = bestGlyphRows();
+
 }  // namespace
 
-INTRO_HOT_PATH void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
+void chooseBigGlyphForms(bool baseline) { writeGlyphRows = baseline ? writeGlyphRowsBaseline : bestGlyphRows(); }
+bool bigGlyphFormsAreAvx2() { return writeGlyphRows != writeGlyphRowsBaseline; }
+
+void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // Glyph numbers outside 1..64 (characters outside 32..95) have no place in the sheet: nothing.
     if (glyph < 1 || glyph > BIG_GLYPH_COUNT) return;
     // At the scroller's row the glyph is cut to columns 51..749; elsewhere only the screen's edges
@@ -83,25 +145,8 @@ INTRO_HOT_PATH void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     int firstColumn = left - x > 0 ? left - x : 0;
     int lastColumn = right - x < BIG_GLYPH_SIZE - 1 ? right - x : BIG_GLYPH_SIZE - 1;
     if (firstColumn > lastColumn) return;
-    bool whole = firstColumn == 0 && lastColumn == BIG_GLYPH_SIZE - 1;
     uint32_t clip = ((2u << lastColumn) - 1) & ~((1u << firstColumn) - 1);
-    const uint16_t* masks = glyphMasks[glyph - 1];
-    for (int r = 0; r < BIG_GLYPH_SIZE; ++r) {
-        int row = y + r;
-        if (row < 0 || row >= SCREEN_HEIGHT) continue;
-        uint32_t bits = masks[r] & clip;
-        if (bits == 0) continue;
-        int rowStart = row * SCREEN_WIDTH + x;
-        if (whole) {
-            writeWholeRow(&Framebuffer[rowStart], bits, colour);
-            continue;
-        }
-        while (bits != 0) {
-            int j = std::countr_zero(bits);
-            Framebuffer[rowStart + j] = colour;
-            bits &= bits - 1;
-        }
-    }
+    writeGlyphRows(x, y, glyphMasks[glyph - 1], clip, colour);
 }
 
 void drawBigText(const std::string& text, int x, int y, uint32_t colour) {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "content/assets.h"
-#include "intro/hot_path.h"
+#include "intro/intro_paths.h"
 #include "intro/intro_scene.h"
 #include "platform/platform.h"
 #include "render/framebuffer.h"
@@ -48,11 +48,36 @@ void findLogoColours() {
     }
 }
 
-// Opaque logo colours over the screen's; transparent pixels keep what they hold. Written as a
-// select over the whole span so that the compiler can vectorise it.
-void selectRow(uint32_t* __restrict screen, const uint32_t* __restrict colours, int count) {
+// Opaque logo colours over the screen's; transparent pixels keep what they hold. The baseline form
+// is written as a select over the whole span so that the compiler vectorises it.
+using SelectRow = void (*)(uint32_t* screen, const uint32_t* colours, int count);
+
+void selectRowBaseline(uint32_t* __restrict screen, const uint32_t* __restrict colours, int count) {
     for (int i = 0; i < count; ++i) screen[i] = colours[i] != 0 ? colours[i] : screen[i];
 }
+
+#if defined(KORVANE_AVX2_FORMS)
+__attribute__((target("avx2"))) void selectRowAvx2(uint32_t* __restrict screen, const uint32_t* __restrict colours,
+                                                   int count) {
+    const __m256i transparent = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i logo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i));
+        __m256i* out = reinterpret_cast<__m256i*>(screen + i);
+        const __m256i keep = _mm256_cmpeq_epi32(logo, transparent);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(logo, _mm256_loadu_si256(out), keep));
+    }
+    for (; i < count; ++i) screen[i] = colours[i] != 0 ? colours[i] : screen[i];
+}
+#endif
+
+SelectRow bestSelect() {
+#if defined(KORVANE_AVX2_FORMS)
+    if (processorHasAvx2()) return selectRowAvx2;
+#endif
+    return selectRowBaseline;
+}
+SelectRow selectRow = bestSelect();
 
 uint32_t paletteEntry(const uint8_t* palette, int i) {
     return static_cast<uint32_t>(palette[3 * i]) << 16 | static_cast<uint32_t>(palette[3 * i + 1]) << 8 |
@@ -87,7 +112,10 @@ void resetIntroScene() {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-INTRO_HOT_PATH void drawLogo(int x, int y) {
+void chooseLogoForms(bool baseline) { selectRow = baseline ? selectRowBaseline : bestSelect(); }
+bool logoFormsAreAvx2() { return selectRow != selectRowBaseline; }
+
+void drawLogo(int x, int y) {
     // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
     // off the screen are left out.
     const LogoVariant& variant = logoVariants[intro.alternativeTextActive == 1 ? 1 : 0];

@@ -2,7 +2,7 @@
 // one colour over columns 50..749; the rest of the row is left as it is.
 #include <algorithm>
 
-#include "intro/hot_path.h"
+#include "intro/intro_paths.h"
 #include "intro/intro_scene.h"
 #include "render/framebuffer.h"
 
@@ -28,20 +28,47 @@ constexpr uint32_t kMovingBar[MOVING_BAR_ROWS] = {
     G1, G1, G1, G2, G2, G2, G1, G1, G1,                  // rows 40..48
 };
 
+// The columns BAR_LEFT..BAR_RIGHT of one row from `start` (its first pixel) in one colour.
+constexpr int BAR_WIDTH = BAR_RIGHT - BAR_LEFT + 1;
+using FillBarSpan = void (*)(uint32_t* start, uint32_t colour);
+
+void fillBarSpanBaseline(uint32_t* start, uint32_t colour) { std::fill(start, start + BAR_WIDTH, colour); }
+
+#if defined(KORVANE_AVX2_FORMS)
+__attribute__((target("avx2"))) void fillBarSpanAvx2(uint32_t* start, uint32_t colour) {
+    static_assert(BAR_WIDTH >= 8);
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 8 <= BAR_WIDTH; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(start + i), eight);
+    // The last eight pixels again, over part of the ones just written.
+    if (i < BAR_WIDTH) _mm256_storeu_si256(reinterpret_cast<__m256i*>(start + BAR_WIDTH - 8), eight);
+}
+#endif
+
+FillBarSpan bestFill() {
+#if defined(KORVANE_AVX2_FORMS)
+    if (processorHasAvx2()) return fillBarSpanAvx2;
+#endif
+    return fillBarSpanBaseline;
+}
+FillBarSpan fillBarSpan = bestFill();
+
 // One bar row; a row off the screen is left out.
 void fillBarRow(int row, uint32_t colour) {
     if (row < 0 || row >= SCREEN_HEIGHT) return;
-    uint32_t* start = &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT];
-    std::fill(start, start + (BAR_RIGHT - BAR_LEFT + 1), colour);
+    fillBarSpan(&Framebuffer[row * SCREEN_WIDTH + BAR_LEFT], colour);
 }
 
 }  // namespace
 
-INTRO_HOT_PATH void drawStaticBars() {
+void chooseBarForms(bool baseline) { fillBarSpan = baseline ? fillBarSpanBaseline : bestFill(); }
+bool barFormsAreAvx2() { return fillBarSpan != fillBarSpanBaseline; }
+
+void drawStaticBars() {
     for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_A_TOP + r, kBandA[r]);
     for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_B_TOP + r, kBandB[r]);
 }
 
-INTRO_HOT_PATH void drawMovingBar(int top) {
+void drawMovingBar(int top) {
     for (int r = 0; r < MOVING_BAR_ROWS; ++r) fillBarRow(top + r, kMovingBar[r]);
 }

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../common/machine_avx2.h"
 #include "content/assets.h"
 #include "content/content.h"
 #include "core/spine.h"
 #include "intro/intro.h"
+#include "intro/intro_paths.h"
 #include "intro/intro_scene.h"
 #include "platform/fake/fake_platform.h"
 #include "render/framebuffer.h"
@@ -269,6 +271,55 @@ TEST_F(IntroLoop, StartValues) {
     EXPECT_EQ(intro.scrollOffset, 0.0);
     EXPECT_EQ(intro.introTexts.lines[1], "NORMAL");
     EXPECT_EQ(intro.introTexts.scroller, NormalIntroTextSet.scroller);
+}
+
+// A run through the intro with the issue's own art and texts, one checksum per presented frame:
+// the bar over its whole swing both ways (the clock jumps 37 ms a frame), the scroller through 25
+// characters at every offset, then the alternative texts, logo and scroller from the start. The
+// scrollers' lead-in of spaces is left out, so that glyphs cross both of the scroller's edges from
+// the first frame.
+std::vector<uint64_t> introRunChecksums(bool baseline) {
+    constexpr int NORMAL_FRAMES = 200, ALTERNATIVE_FRAMES = 120;
+    useBaselineIntroPaths(baseline);
+    // Where the machine has AVX2 the two runs come from two different forms.
+    EXPECT_EQ(introUsesAvx2(), !baseline && machineHasAvx2());
+    fakeReset();
+    loadIntroTextSets();
+    for (IntroTextSet* set : {&NormalIntroTextSet, &AlternativeIntroTextSet})
+        set->scroller.erase(0, set->scroller.find_first_not_of(' '));
+    prepareIntroLogo();
+    prepareIntroFont();
+    std::vector<uint64_t> sums;
+    fakeOnPresent([&sums](int, const uint32_t* pixels) {
+        uint64_t h = 14695981039346656037ull;  // FNV-1a over the pixels
+        for (int i = 0; i < SCREEN_PIXELS; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+        sums.push_back(h);
+
+    });
+    beginIntro(false);
+    for (int frame = 0; frame < NORMAL_FRAMES + ALTERNATIVE_FRAMES; ++frame) {
+        if (frame == NORMAL_FRAMES)
+            for (int key : {VK_J, VK_Q, VK_X}) fakePush({Kind::KeyDown, key});
+        fakeSetClock(0.037 * frame);
+        EXPECT_TRUE(introFrame());
+    }
+    EXPECT_EQ(intro.alternativeTextActive, 1) << "the hidden switch fired";
+    endIntro();
+    fakeOnPresent(nullptr);
+    useBaselineIntroPaths(false);
+    loadIntroTextSets();
+    return sums;
+}
+
+TEST(IntroPaths, FramesAreTheSameWithBaselineDrawing) {
+    const std::vector<uint64_t> best = introRunChecksums(false);
+    const std::vector<uint64_t> baseline = introRunChecksums(true);
+    ASSERT_EQ(best.size(), 320u);
+    ASSERT_EQ(baseline.size(), best.size());
+    for (size_t i = 0; i < best.size(); ++i) EXPECT_EQ(best[i], baseline[i]) << "frame " << i + 1;
+    std::vector<uint64_t> distinct(best);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 320) << "every frame moved on";
 }
 
 }  // namespace

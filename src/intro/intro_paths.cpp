@@ -1,0 +1,9 @@
+#include "intro/intro_paths.h"
+
+void useBaselineIntroPaths(bool baseline) {
+    chooseBarForms(baseline);
+    chooseLogoForms(baseline);
+    chooseBigGlyphForms(baseline);
+}
+
+bool introUsesAvx2() { return barFormsAreAvx2() && logoFormsAreAvx2() && bigGlyphFormsAreAvx2(); }
