@@ -18,7 +18,7 @@ struct RatioTarget {
     const char* baseline;
     double target;
 };
-const RatioTarget kRatios[] = {
+const RatioTarget RATIO_TARGETS[] = {
     {"BM_ReaderFrame", "BM_FramebufferCopy", 2.0},
     {"BM_ReaderTransitionFrame", "BM_FramebufferCopy", 2.0},
     {"BM_IntroFrame", "BM_FramebufferClear", 1.5},
@@ -44,7 +44,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        for (const RatioTarget& r : kRatios) {
+        for (const RatioTarget& r : RATIO_TARGETS) {
             double a = timeOf(r.benchmark), b = timeOf(r.baseline);
             if (a <= 0 || b <= 0) continue;
             double ratio = a / b;

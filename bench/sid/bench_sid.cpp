@@ -23,7 +23,7 @@ struct Emulation {
     SidEmulation which;
     const char* name;
 };
-const Emulation kEmulations[] = {
+const Emulation EMULATIONS[] = {
     {SidEmulation::ReSIDfp, "residfp"},
     {SidEmulation::ReSIDfpResampled, "residfp-resampled"},
     {SidEmulation::ReSID, "resid"},
@@ -75,7 +75,7 @@ void reportChipBuilds(const std::vector<uint8_t>& tune) {
 }
 
 void writeRenders(const std::vector<uint8_t>& tune, const std::string& folder) {
-    for (const Emulation& e : kEmulations) {
+    for (const Emulation& e : EMULATIONS) {
         SidMixer mixer;
         mixer.load(tune.data(), static_cast<uint32_t>(tune.size()), INTRO_SONG_SELECTOR, e.which);
         std::vector<int16_t> buffer(OUTPUT_FRAMES * OUTPUT_CHANNELS);
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             writeRenders(tune, argv[i + 1]);
             return 0;
         }
-    for (const Emulation& e : kEmulations)
+    for (const Emulation& e : EMULATIONS)
         benchmark::RegisterBenchmark((std::string("BM_SidEmulation/") + e.name).c_str(), BM_SidEmulation, e.which)
             ->MinTime(2.0);
     benchmark::Initialize(&argc, argv);

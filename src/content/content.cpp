@@ -21,7 +21,7 @@ namespace {
 // Pointer images as 2-bit codes, one string of 16 codes per row: 0 transparent, 1 outline,
 // 2 fill, 3 light edge. Image 1 arrow, 2 bright arrow, 3 large double arrow, 4 small double
 // arrow, 5 anchor mark.
-const char* const kSpriteRows[SPRITE_COUNT][SPRITE_SIZE] = {
+const char* const SPRITE_ROWS[SPRITE_COUNT][SPRITE_SIZE] = {
     {"1111111111100000", "1333333331000000", "1222222210000000", "1222222100000000",
      "1222222310000000", "1222222231000000", "1222222223100000", "1221222222310000",
      "1210122222231000", "1100012222223100", "1000001222222310", "0000000122222231",
@@ -44,7 +44,7 @@ const char* const kSpriteRows[SPRITE_COUNT][SPRITE_SIZE] = {
      "0000000110000000", "0000000000000000", "0000000000000000", "0000000000000000"},
 };
 
-const uint32_t kSpriteColours[2][4] = {
+const uint32_t SPRITE_COLOURS[2][4] = {
     {0, 0x111122, 0x5555BB, 0x9999CC},  // image 1
     {0, 0x111144, 0x8888EE, 0xEEEEFF},  // images 2..5
 };
@@ -121,10 +121,10 @@ void loadContent() {
     for (int i = 0; i < IssueTickerPieceCount; ++i) TickerText += IssueTickerPieces[i];
 
     for (int image = 1; image <= SPRITE_COUNT; ++image) {
-        const uint32_t* colours = kSpriteColours[image == 1 ? 0 : 1];
+        const uint32_t* colours = SPRITE_COLOURS[image == 1 ? 0 : 1];
         for (int row = 0; row < SPRITE_SIZE; ++row)
             for (int col = 0; col < SPRITE_SIZE; ++col)
-                PointerSprites[image][row * SPRITE_SIZE + col] = colours[kSpriteRows[image - 1][row][col] - '0'];
+                PointerSprites[image][row * SPRITE_SIZE + col] = colours[SPRITE_ROWS[image - 1][row][col] - '0'];
     }
 
     for (int b = 1; b <= BUTTON_COUNT; ++b) {

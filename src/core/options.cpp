@@ -17,7 +17,7 @@ constexpr int MAX_WINDOW_SCALE = 3;
 
 enum LongOnly { OPT_WINDOW = 256, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE, OPT_VERSION };
 
-const option kLongOptions[] = {
+const option LONG_OPTIONS[] = {
     {"window", optional_argument, nullptr, OPT_WINDOW},
     {"page", required_argument, nullptr, OPT_PAGE},
     {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO},
@@ -43,7 +43,7 @@ const option* longOptionOf(const char* arg) {
     if (std::strncmp(arg, "--", 2) != 0) return nullptr;
     const char* name = arg + 2;
     size_t length = std::strcspn(name, "=");
-    for (const option* o = kLongOptions; o->name; ++o)
+    for (const option* o = LONG_OPTIONS; o->name; ++o)
         if (std::strlen(o->name) == length && std::strncmp(o->name, name, length) == 0) return o;
     return nullptr;
 }
@@ -87,7 +87,7 @@ OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::
     opterr = 0;  // the messages are ours
     for (;;) {
         int index = 0;
-        int c = getopt_long(argc, args.data(), ":h", kLongOptions, &index);
+        int c = getopt_long(argc, args.data(), ":h", LONG_OPTIONS, &index);
         if (c == -1) break;
         const char* arg = args[optind - 1] ? args[optind - 1] : "";
         switch (c) {

@@ -98,11 +98,11 @@ void prepareIntroLogoFrom(const uint8_t* palette, const uint8_t* image) {
 
 void prepareIntroLogo() {
     // An asset of another size would be read past its end; a missing one leaves the logo blank.
-    static const uint8_t kBlank[LOGO_WIDTH * LOGO_IMAGE_ROWS] = {};
+    static const uint8_t BLANK_LOGO[LOGO_WIDTH * LOGO_IMAGE_ROWS] = {};
     bool paletteFits = IntroLogoPaletteBytes.data && IntroLogoPaletteBytes.size >= 768;
-    bool imageFits = IntroLogoImageBytes.data && IntroLogoImageBytes.size >= sizeof kBlank;
-    prepareIntroLogoFrom(paletteFits ? IntroLogoPaletteBytes.data : kBlank,
-                         imageFits ? IntroLogoImageBytes.data : kBlank);
+    bool imageFits = IntroLogoImageBytes.data && IntroLogoImageBytes.size >= sizeof BLANK_LOGO;
+    prepareIntroLogoFrom(paletteFits ? IntroLogoPaletteBytes.data : BLANK_LOGO,
+                         imageFits ? IntroLogoImageBytes.data : BLANK_LOGO);
 }
 
 void resetIntroScene() {

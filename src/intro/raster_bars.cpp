@@ -9,18 +9,18 @@
 namespace {
 
 // Band A (red), rows 390..410, shaded light to dark towards its edges; band B is the same in blue.
-constexpr uint32_t kBandA[STATIC_BAND_ROWS] = {
+constexpr uint32_t BAND_A[STATIC_BAND_ROWS] = {
     0xAA0000, 0xAA0000, 0xAA0000, 0xDD5555, 0xDD5555, 0xDD5555, 0xDD5555, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDD5555, 0xDD5555, 0xDD5555, 0xDD5555, 0xAA0000, 0xAA0000, 0xAA0000,
 };
-constexpr uint32_t kBandB[STATIC_BAND_ROWS] = {
+constexpr uint32_t BAND_B[STATIC_BAND_ROWS] = {
     0x0000AA, 0x0000AA, 0x0000AA, 0x5555DD, 0x5555DD, 0x5555DD, 0x5555DD, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x5555DD, 0x5555DD, 0x5555DD, 0x5555DD, 0x0000AA, 0x0000AA, 0x0000AA,
 };
 
 // The moving bar (green), 49 rows, symmetric about its row 24.
 constexpr uint32_t G1 = 0x00AA00, G2 = 0x55DD55, W = 0xFFFFFF;
-constexpr uint32_t kMovingBar[MOVING_BAR_ROWS] = {
+constexpr uint32_t MOVING_BAR[MOVING_BAR_ROWS] = {
     G1, G1, G1, G2, G2, G2, G1, G1, G1,                  // rows 0..8
     G2, G2, G2, G2, G2, G2, W,  W,  W,  G2, G2, G2,      // rows 9..20
     W,  W,  W,  W,  W,  W,  W,                           // rows 21..27
@@ -65,10 +65,10 @@ void chooseBarForms(bool baseline) { fillBarSpan = baseline ? fillBarSpanBaselin
 bool barFormsAreAvx2() { return fillBarSpan != fillBarSpanBaseline; }
 
 void drawStaticBars() {
-    for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_A_TOP + r, kBandA[r]);
-    for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_B_TOP + r, kBandB[r]);
+    for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_A_TOP + r, BAND_A[r]);
+    for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_B_TOP + r, BAND_B[r]);
 }
 
 void drawMovingBar(int top) {
-    for (int r = 0; r < MOVING_BAR_ROWS; ++r) fillBarRow(top + r, kMovingBar[r]);
+    for (int r = 0; r < MOVING_BAR_ROWS; ++r) fillBarRow(top + r, MOVING_BAR[r]);
 }

@@ -153,18 +153,18 @@ void wheel() {
 
 int nextPlatePage(int page, int direction) {
     // The pages with a plate, in the order Tab visits them.
-    static constexpr int kPlatePages[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
-    constexpr int count = static_cast<int>(std::size(kPlatePages));
+    static constexpr int PLATE_PAGES[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
+    constexpr int count = static_cast<int>(std::size(PLATE_PAGES));
     // A page without a plate counts as lying between its neighbours in page order.
     int at = 0;
-    while (at < count && kPlatePages[at] < page) ++at;
-    if (at < count && kPlatePages[at] == page)
+    while (at < count && PLATE_PAGES[at] < page) ++at;
+    if (at < count && PLATE_PAGES[at] == page)
         at = (at + direction + count) % count;
     else if (direction < 0)
         at = (at - 1 + count) % count;
     else
         at = at % count;
-    return kPlatePages[at];
+    return PLATE_PAGES[at];
 }
 
 void startWithSoundOff() { reader.soundOff = 1; }
@@ -216,8 +216,8 @@ void drawHighlights() {
 }
 
 void drawPointer(int x, int y) {
-    static constexpr int kImageOfState[4] = {1, 3, 2, 4};
-    const int image = reader.pointerState >= 0 && reader.pointerState <= 3 ? kImageOfState[reader.pointerState] : 1;
+    static constexpr int IMAGE_OF_STATE[4] = {1, 3, 2, 4};
+    const int image = reader.pointerState >= 0 && reader.pointerState <= 3 ? IMAGE_OF_STATE[reader.pointerState] : 1;
     drawImage(PointerSprites[image], x, y);
 }
 

@@ -57,7 +57,7 @@ struct FixedRules {
         }
     }
 };
-const FixedRules kFixedRules;
+const FixedRules FIXED_RULES;
 
 int rainbowChannel(double t, double rate) { return static_cast<int>(std::nearbyint(124.0 * std::sin(rate * t) + 125.0)); }
 
@@ -96,7 +96,7 @@ void drawHeadingBar(int style, int y) {
     if (style <= 6) {
         const int row = y + RULE_ROW;
         if (!insideViewport(row)) return;
-        const uint32_t* colours = style == 6 ? rainbowRow() : kFixedRules.row[style];
+        const uint32_t* colours = style == 6 ? rainbowRow() : FIXED_RULES.row[style];
         std::copy(colours, colours + BAR_PIXELS, &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT]);
         return;
     }

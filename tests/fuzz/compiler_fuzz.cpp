@@ -52,8 +52,8 @@ void printFailureNote() {
 }
 
 void onHang(int) {
-    static const char kHang[] = "compiler fuzz: a run took more than 5 seconds\n";
-    ssize_t n = write(STDERR_FILENO, kHang, sizeof kHang - 1);
+    static const char HANG_MESSAGE[] = "compiler fuzz: a run took more than 5 seconds\n";
+    ssize_t n = write(STDERR_FILENO, HANG_MESSAGE, sizeof HANG_MESSAGE - 1);
     (void)n;
     printFailureNote();
     _exit(1);
@@ -87,11 +87,11 @@ private:
     }
 
     void once(std::vector<uint8_t>& b, const Slot& slot) {
-        static const std::vector<std::string> kTokens = {
+        static const std::vector<std::string> TOKENS = {
             "<END>", "<H1>", "<H13>", "<RED>", "{W}", "{", "\r\n", "\r", "\n", "\t", " | ", "|", "\xEF\xBB\xBF",
             "\xE2\x95\x90", "\xC3\xA9", "\xFF", "\xC3", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x00", "number: ",
             "heading: ", "month: 13", "Scroll text restarts!", "PSID", "Extended Module: ", std::string(90, 'x')};
-        static const uint32_t kValues[] = {0, 1, 2, 3, 4, 9, 16, 40, 64, 0x7C, 0x7F, 0x80, 0xFF, 0x100, 255, 256, 257,
+        static const uint32_t VALUES[] = {0, 1, 2, 3, 4, 9, 16, 40, 64, 0x7C, 0x7F, 0x80, 0xFF, 0x100, 255, 256, 257,
                                            276, 0x1000, 0x7FFF, 0x8000, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000u,
                                            0xFFFFFFFFu};
         const size_t at = place(b, slot.asset);
@@ -103,7 +103,7 @@ private:
             if (!b.empty()) b[at] = static_cast<uint8_t>(rng_());
             break;
         case 2: {  // a field set to an edge value, little- or big-endian, 1, 2 or 4 bytes
-            const uint32_t v = kValues[below(std::size(kValues))];
+            const uint32_t v = VALUES[below(std::size(VALUES))];
             const size_t width = size_t{1} << below(3);
             const bool big = below(2) == 0;
             for (size_t k = 0; k < width && at + k < b.size(); ++k)
@@ -111,12 +111,12 @@ private:
             break;
         }
         case 3: {
-            const std::string& t = kTokens[below(kTokens.size())];
+            const std::string& t = TOKENS[below(TOKENS.size())];
             b.insert(b.begin() + static_cast<long>(at), t.begin(), t.end());
             break;
         }
         case 4: {
-            const std::string& t = kTokens[below(kTokens.size())];
+            const std::string& t = TOKENS[below(TOKENS.size())];
             for (size_t k = 0; k < t.size() && at + k < b.size(); ++k) b[at + k] = static_cast<uint8_t>(t[k]);
             break;
         }

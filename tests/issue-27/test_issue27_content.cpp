@@ -24,7 +24,7 @@ using namespace sidtest;
 TEST(Issue27Content, IntroTuneHeader) {
     SKIP_UNLESS_ISSUE_27();
     const std::vector<uint8_t> d = readTune();
-    ASSERT_EQ(d.size(), 6190u) << kSidPath;
+    ASSERT_EQ(d.size(), 6190u) << SID_PATH;
     EXPECT_EQ(be16(d, 0x0E), 4u);  // songs
     EXPECT_EQ(be16(d, 0x10), 3u);  // start song
     EXPECT_EQ(text32(d, 0x16), "Korvane Intro");

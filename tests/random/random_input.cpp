@@ -113,11 +113,11 @@ public:
             int notches = between(1, 40), direction = chance(50) ? 1 : -1;
             for (int i = 0; i < notches; ++i) fakePush({Kind::Wheel, direction * between(1, 3)});
         }
-        static const int kKeys[] = {VK_LEFT,  VK_RIGHT, VK_UP,  VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME,
+        static const int KEYS[] = {VK_LEFT,  VK_RIGHT, VK_UP,  VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME,
                                     VK_END,   VK_TAB,   VK_SHIFT, VK_J,  VK_Q,     VK_X,    'A', '7'};
         int presses = chance(25) ? between(1, 4) : 0;
         for (int i = 0; i < presses; ++i) {
-            int key = kKeys[between(0, static_cast<int>(std::size(kKeys)) - 1)];
+            int key = KEYS[between(0, static_cast<int>(std::size(KEYS)) - 1)];
             fakePush({chance(60) ? Kind::KeyDown : Kind::KeyUp, key, 0, chance(20) != 0});
         }
         // Escape ends the intro and the reader: seldom, so that both screens run long.

@@ -21,11 +21,11 @@
 namespace sidtest {
 
 // The issue folder the program is built from (KORVANE_ISSUE_DIR).
-inline const char* const kSidPath = KORVANE_ISSUE_DIR "/assets/intro.sid";
-constexpr int kRate = 44100;
+inline const char* const SID_PATH = KORVANE_ISSUE_DIR "/assets/intro.sid";
+constexpr int SAMPLE_RATE = 44100;
 
 inline std::vector<uint8_t> readTune() {
-    std::ifstream in(kSidPath, std::ios::binary);
+    std::ifstream in(SID_PATH, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -47,7 +47,7 @@ inline std::vector<short> render(const std::vector<uint8_t>& file, unsigned song
     EXPECT_TRUE(rs.getStatus()) << rs.error();
     rs.filter(true);
     SidConfig cfg;
-    cfg.frequency = kRate;
+    cfg.frequency = SAMPLE_RATE;
     cfg.playback = SidConfig::MONO;
     cfg.samplingMethod = SidConfig::INTERPOLATE;
     cfg.defaultC64Model = SidConfig::PAL;
@@ -55,7 +55,7 @@ inline std::vector<short> render(const std::vector<uint8_t>& file, unsigned song
     cfg.sidEmulation = &rs;
     EXPECT_TRUE(engine.config(cfg)) << engine.error();
     EXPECT_TRUE(engine.load(&tune)) << engine.error();
-    std::vector<short> out(static_cast<size_t>(seconds * kRate));
+    std::vector<short> out(static_cast<size_t>(seconds * SAMPLE_RATE));
     size_t done = 0;
     while (done < out.size()) {
         const uint_least32_t n = static_cast<uint_least32_t>(std::min<size_t>(4410, out.size() - done));
@@ -86,10 +86,10 @@ inline double rms(const short* s, size_t n) {
 
 // RMS of each 20 ms window (one play call) from `from` seconds on, `count` windows.
 inline std::vector<double> envelope(const std::vector<short>& s, double from, size_t count) {
-    const size_t win = kRate / 50;
+    const size_t win = SAMPLE_RATE / 50;
     std::vector<double> env;
     for (size_t k = 0; k < count; ++k) {
-        const size_t at = static_cast<size_t>(from * kRate) + k * win;
+        const size_t at = static_cast<size_t>(from * SAMPLE_RATE) + k * win;
         if (at + win > s.size()) break;
         env.push_back(rms(&s[at], win));
     }
@@ -112,15 +112,15 @@ inline double correlation(const std::vector<double>& a, const std::vector<double
 
 // Energy at each semitone from C-3 to B-6 in 80 ms windows: which notes sound when.
 inline std::vector<double> noteGram(const std::vector<short>& s, double from, double seconds) {
-    const size_t win = kRate * 8 / 100;
+    const size_t win = SAMPLE_RATE * 8 / 100;
     std::vector<double> hann(win);
     for (size_t i = 0; i < win; ++i) hann[i] = 0.5 - 0.5 * std::cos(2 * M_PI * i / (win - 1));
     std::vector<double> gram;
     for (size_t k = 0; k < size_t(seconds / 0.08); ++k) {
-        const size_t at = static_cast<size_t>((from + k * 0.08) * kRate);
+        const size_t at = static_cast<size_t>((from + k * 0.08) * SAMPLE_RATE);
         if (at + win > s.size()) break;
         for (int n = 36; n < 84; ++n) {
-            const double w = 2 * M_PI * 440.0 * std::pow(2.0, (n - 57) / 12.0) / kRate;
+            const double w = 2 * M_PI * 440.0 * std::pow(2.0, (n - 57) / 12.0) / SAMPLE_RATE;
             double re = 0, im = 0;
             for (size_t i = 0; i < win; ++i) {
                 const double v = s[at + i] * hann[i];

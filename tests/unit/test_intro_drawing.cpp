@@ -22,7 +22,7 @@ struct BarRows {
     int first, last;  // rows within the bar
     uint32_t colour;
 };
-const BarRows kMovingBarRows[] = {
+const BarRows MOVING_BAR_ROWS_SEEN[] = {
     {0, 2, 0x00AA00},   {3, 5, 0x55DD55},   {6, 8, 0x00AA00},   {9, 14, 0x55DD55},  {15, 17, 0xFFFFFF},
     {18, 20, 0x55DD55}, {21, 27, 0xFFFFFF}, {28, 30, 0x55DD55}, {31, 33, 0xFFFFFF}, {34, 39, 0x55DD55},
     {40, 42, 0x00AA00}, {43, 45, 0x55DD55}, {46, 48, 0x00AA00},
@@ -50,7 +50,7 @@ TEST(RasterBars, MovingBarAtTheTopAndTheBottomOfItsSwing) {
         SCOPED_TRACE("t = " + std::to_string(top));
         introtest::fillScreen(BACKGROUND);
         drawMovingBar(top);
-        expectBar(top, kMovingBarRows, std::size(kMovingBarRows), MOVING_BAR_ROWS);
+        expectBar(top, MOVING_BAR_ROWS_SEEN, std::size(MOVING_BAR_ROWS_SEEN), MOVING_BAR_ROWS);
         EXPECT_EQ(introtest::countScreen(BACKGROUND), SCREEN_PIXELS - 49 * 700);
     }
 }

@@ -145,15 +145,15 @@ TEST_F(IntroLoop, BarRowsFollowTheClock) {
 }
 
 TEST_F(IntroLoop, BarInFrontOnlyWhileItMovesDown) {
-    const double kOneFrame = std::nan("");
+    const double ONE_FRAME = std::nan("");
     struct Case {
         const char* name;
         double firstClock, secondClock;  // NaN: one frame only
         int inFront;
     };
     const Case cases[] = {
-        {"first frame, barY above 70.0", clockForBarY(71.0), kOneFrame, 1},
-        {"first frame, barY below 70.0", clockForBarY(69.0), kOneFrame, 0},
+        {"first frame, barY above 70.0", clockForBarY(71.0), ONE_FRAME, 1},
+        {"first frame, barY below 70.0", clockForBarY(69.0), ONE_FRAME, 0},
         {"barY equal to the previous frame's", clockForBarY(90.0), clockForBarY(90.0), 0},
         {"barY smaller than the previous frame's", clockForBarY(91.0), clockForBarY(90.0), 0},
         {"barY larger than the previous frame's", clockForBarY(89.0), clockForBarY(90.0), 1},

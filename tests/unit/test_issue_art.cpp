@@ -58,14 +58,14 @@ TEST(IssueArt, FilesHaveTheirExactSizes) {
 
 class ReaderFont : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 2048;
+    static constexpr int SHEET_WIDTH = 2048;
     void SetUp() override {
         sheet = readAsset("reader-font.raw");
         palette = readAsset("reader-font.pal");
         ASSERT_EQ(sheet.size(), 2048u * 12);
         ASSERT_EQ(palette.size(), 768u);
     }
-    int at(int x, int y) const { return sheet[y * kWidth + x]; }
+    int at(int x, int y) const { return sheet[y * SHEET_WIDTH + x]; }
     // Index of pixel (col, row) of the glyph of a code: its 0-based sheet column is (code-32)*9+1+col.
     int glyph(int code, int col, int row) const { return at((code - 32) * 9 + 1 + col, row); }
     bool ink(int code, int col, int row) const { return glyph(code, col, row) != 0; }
@@ -93,7 +93,7 @@ TEST_F(ReaderFont, EveryCodeFrom33To254HasInkAndTheRestIsBlank) {
     EXPECT_EQ(inkCount(32), 0) << "space";
     for (int y = 0; y < 12; ++y) {
         EXPECT_EQ(at(0, y), 0) << "spacer column, row " << y;
-        for (int x = 2008; x < kWidth; ++x) ASSERT_EQ(at(x, y), 0) << "column " << x << " row " << y;
+        for (int x = 2008; x < SHEET_WIDTH; ++x) ASSERT_EQ(at(x, y), 0) << "column " << x << " row " << y;
     }
     EXPECT_EQ(inkCount(255), 0) << "code 255 is the blank cell at columns 2008..2016";
 }
@@ -134,7 +134,7 @@ TEST_F(ReaderFont, TextKeepsClearOfTheCellSidesAndColumnEightFollowsTheVgaRule) 
 // Every inked pixel is a light grey: a dim index turns into dark specks where the transparent
 // status-panel tints draw it over the blue panel, and into murk under the darker page tints.
 TEST_F(ReaderFont, InkIsLightUnderEveryTint) {
-    for (int x = 0; x < kWidth; ++x)
+    for (int x = 0; x < SHEET_WIDTH; ++x)
         for (int y = 0; y < 12; ++y) {
             int i = at(x, y);
             if (i == 0) continue;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFixtures = std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures";
+const std::string FIXTURES = std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures";
 
 void writeText(const fs::path& p, const std::string& text) { writeBytes(p, std::vector<uint8_t>(text.begin(), text.end())); }
 
@@ -65,7 +65,7 @@ public:
     IssueFolder() {
         char pattern[] = "/tmp/korvane-issue-test-XXXXXX";
         root_ = mkdtemp(pattern);
-        fs::copy(kFixtures + "/issue-texts", issue(), fs::copy_options::recursive);
+        fs::copy(FIXTURES + "/issue-texts", issue(), fs::copy_options::recursive);
         fs::create_directories(issue() / "assets");
         fs::create_directories(out());
         const fs::path a = issue() / "assets";
@@ -76,8 +76,8 @@ public:
         writeBytes(a / "intro-logo.raw", std::vector<uint8_t>(800 * 130, 0));
         writeBytes(a / "intro-logo.pal", std::vector<uint8_t>(768, 0));
         writeBytes(a / "background.bmp", validBitmap());
-        fs::copy_file(kFixtures + "/issue-assets/intro.sid", a / "intro.sid");
-        for (int t = 1; t <= 4; ++t) fs::copy_file(kFixtures + "/issue-assets/tune.xm", a / ("tune" + std::to_string(t) + ".xm"));
+        fs::copy_file(FIXTURES + "/issue-assets/intro.sid", a / "intro.sid");
+        for (int t = 1; t <= 4; ++t) fs::copy_file(FIXTURES + "/issue-assets/tune.xm", a / ("tune" + std::to_string(t) + ".xm"));
     }
     ~IssueFolder() { fs::remove_all(root_); }
 
@@ -139,7 +139,7 @@ TEST_P(BrokenTexts, StopTheBuildNamingFileLineAndColumn) {
     EXPECT_FALSE(fs::exists(folder.out() / "issue_texts.cpp")) << "nothing may be generated from a broken issue";
 }
 
-const std::string kTooLongIntro = std::string("A") + repeat("B", 50);
+const std::string TOO_LONG_INTRO = std::string("A") + repeat("B", 50);
 
 INSTANTIATE_TEST_SUITE_P(
     IssueCompiler, BrokenTexts,
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ticker_without_ending", "ticker.txt", "{W}Hello.\n", "issue/ticker.txt:1:1: error: the ticker message must end with {W}Scroll text restarts!"},
         TextCase{"ticker_not_cp437", "ticker.txt", "\xe2\x82\xac\n{W}Scroll text restarts!\n",
                  "issue/ticker.txt:1:1: error: character U+20AC"},
-        TextCase{"intro_line_over_50", "intro-normal.txt", "ONE\n" + kTooLongIntro + "\nTHREE\nFOUR\nFIVE\nSCROLL\n",
+        TextCase{"intro_line_over_50", "intro-normal.txt", "ONE\n" + TOO_LONG_INTRO + "\nTHREE\nFOUR\nFIVE\nSCROLL\n",
                  "issue/intro-normal.txt:2:51: error: intro line is 51 characters long; at most 50"},
         TextCase{"intro_lower_case_alternative", "intro-alternative.txt", "ONE\nTWO\nthree\nFOUR\nFIVE\nSCROLL\n",
                  "issue/intro-alternative.txt:3:1: error: character 't' (code 116) is outside the intro font"},
@@ -379,7 +379,7 @@ TEST(IssueCompiler, ValidTextsCompileToCodePage437) {
     std::string src(bytes.begin(), bytes.end());
     // ☺ 1, ⌂ 127, ░ 176, ═ 205, é 130; the page keeps all 5000 lines, <END> included.
     EXPECT_NE(src.find("\"\\001\\177 \\260\\315\\202\","), std::string::npos);
-    EXPECT_NE(src.find("{kPage1, 5000}"), std::string::npos);
+    EXPECT_NE(src.find("{PAGE_1_LINES, 5000}"), std::string::npos);
     EXPECT_NE(src.find("\"LOWER CASE\""), std::string::npos);
     EXPECT_NE(src.find("\"SCROLLER\",\n    \" SECOND LINE\""), std::string::npos) << "scroller lines join with one space";
     EXPECT_NE(src.find("\" {W}Scroll text restarts!\""), std::string::npos);
@@ -434,10 +434,10 @@ auto be16(size_t at, uint32_t value) {
 }
 
 // Offsets in the fixture tune: the first pattern's packed size and its first cell's note.
-constexpr size_t kPatternPackedSize = 336 + 7;
-constexpr size_t kFirstNote = 336 + 9 + 1;
+constexpr size_t PATTERN_PACKED_SIZE = 336 + 7;
+constexpr size_t FIRST_NOTE = 336 + 9 + 1;
 // Offset in the fixture PSID of the volume its init routine writes (LDA #$0F).
-constexpr size_t kSidVolume = 0x7C + 2 + 2;
+constexpr size_t SID_VOLUME = 0x7C + 2 + 2;
 
 INSTANTIATE_TEST_SUITE_P(
     IssueCompiler, BrokenAssets,
@@ -480,21 +480,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "byte 120: relocation pages $A0-$A3 reach into"},
         AssetCase{"sid_relocation_over_code", "intro.sid", [](std::vector<uint8_t>& b) { b[0x78] = 0x0F, b[0x79] = 2; },
                   "byte 120: relocation pages $0F-$10 overlap the loaded code"},
-        AssetCase{"sid_silent", "intro.sid", [](std::vector<uint8_t>& b) { b[kSidVolume] = 0; },
+        AssetCase{"sid_silent", "intro.sid", [](std::vector<uint8_t>& b) { b[SID_VOLUME] = 0; },
                   "song 3 plays one second of silence in libsidplayfp"},
         AssetCase{"xm_signature", "tune2.xm", [](std::vector<uint8_t>& b) { b[9] = 'm'; }, "byte 0: not an XM module"},
         AssetCase{"xm_version", "tune1.xm", le(58, 0x0103, 2), "byte 58: format version $0103, expected $0104"},
         AssetCase{"xm_restart", "tune3.xm", le(66, 1, 2), "byte 66: restart position 1, expected 0"},
         AssetCase{"xm_channels", "tune4.xm", le(68, 8, 2), "byte 68: 8 channels, expected 4"},
         AssetCase{"xm_linear_table", "tune2.xm", le(74, 1, 2), "byte 74: linear frequency table"},
-        AssetCase{"xm_packed_size", "tune3.xm", le(kPatternPackedSize, 259, 2),
+        AssetCase{"xm_packed_size", "tune3.xm", le(PATTERN_PACKED_SIZE, 259, 2),
                   "byte 343: pattern 0's packed data size 259 does not match its cells"},
         AssetCase{"xm_header_size", "tune1.xm", le(60, 20, 4), "byte 60: header size 20, expected 276"},
         AssetCase{"xm_song_length", "tune1.xm", le(64, 0, 2), "byte 64: song length 0"},
         AssetCase{"xm_pattern_rows", "tune2.xm", le(336 + 5, 0, 2), "byte 341: pattern 0 has 0 rows"},
         AssetCase{"xm_truncated_sample", "tune4.xm", [](std::vector<uint8_t>& b) { b.erase(b.end() - 10, b.end()); },
                   "byte 906: instrument 1's sample data needs 32 bytes, but the file ends 22 bytes later"},
-        AssetCase{"xm_silent", "tune4.xm", [](std::vector<uint8_t>& b) { b[kFirstNote] = 0; },
+        AssetCase{"xm_silent", "tune4.xm", [](std::vector<uint8_t>& b) { b[FIRST_NOTE] = 0; },
                   "plays one second of silence in libxmp"},
         AssetCase{"xm_short", "tune1.xm", resize(40), "is 40 bytes: too short for an XM header"}),
     [](const testing::TestParamInfo<AssetCase>& info) { return std::string(info.param.name); });

@@ -19,7 +19,7 @@ using namespace sidtest;
 
 TEST(IntroSidTune, HeaderFields) {
     const std::vector<uint8_t> d = readTune();
-    ASSERT_GT(d.size(), 0x7Eu) << kSidPath << ": a header, a load address and code";
+    ASSERT_GT(d.size(), 0x7Eu) << SID_PATH << ": a header, a load address and code";
     EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "PSID");
     EXPECT_EQ(be16(d, 0x04), 2u);        // version
     EXPECT_EQ(be16(d, 0x06), 0x007Cu);   // data offset: the 124-byte v2 header
@@ -69,9 +69,9 @@ TEST(IntroSidTune, EverySongIsAudibleAndBelowFullScale) {
     const std::vector<uint8_t> d = readTune();
     for (unsigned song = 1; song <= be16(d, 0x0E); ++song) {
         const std::vector<short> s = render(d, song, 10.0);
-        ASSERT_EQ(s.size(), size_t(10 * kRate)) << "song " << song;
+        ASSERT_EQ(s.size(), size_t(10 * SAMPLE_RATE)) << "song " << song;
         // skip the first half second: the chip's power-on settling
-        const double level = rms(&s[kRate / 2], s.size() - kRate / 2);
+        const double level = rms(&s[SAMPLE_RATE / 2], s.size() - SAMPLE_RATE / 2);
         int peak = 0;
         for (short v : s) peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(level, 1000.0) << "song " << song << " is (nearly) silent";

@@ -21,10 +21,10 @@ struct TuneFile {
     const char* file;
 };
 
-const TuneFile kTunes[4] = {{"tune1.xm"}, {"tune2.xm"}, {"tune3.xm"}, {"tune4.xm"}};
+const TuneFile TUNE_FILES[4] = {{"tune1.xm"}, {"tune2.xm"}, {"tune3.xm"}, {"tune4.xm"}};
 
 std::vector<unsigned char> readTune(int index) {
-    const std::string path = std::string(KORVANE_ISSUE_DIR) + "/assets/" + kTunes[index].file;
+    const std::string path = std::string(KORVANE_ISSUE_DIR) + "/assets/" + TUNE_FILES[index].file;
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -48,8 +48,8 @@ struct Render {
     double rms = 0.0;
 };
 
-constexpr int kRate = 44100;
-constexpr double kMaxSeconds = 330.0;
+constexpr int SAMPLE_RATE = 44100;
+constexpr double MAX_SECONDS = 330.0;
 
 // Plays one module with libxmp's default mix until its song wraps around (loop_count turns 1).
 Render renderTune(const std::vector<unsigned char>& data) {
@@ -64,18 +64,18 @@ Render renderTune(const std::vector<unsigned char>& data) {
     xmp_get_module_info(ctx, &mi);
     r.channels = mi.mod->chn;
     r.restart = mi.mod->rst;
-    if (xmp_start_player(ctx, kRate, 0) != 0) {
+    if (xmp_start_player(ctx, SAMPLE_RATE, 0) != 0) {
         xmp_release_module(ctx);
         xmp_free_context(ctx);
         r.loaded = false;
         return r;
     }
-    constexpr int kFrames = 512;
-    std::vector<int16_t> buf(kFrames * 2);
+    constexpr int BLOCK_FRAMES = 512;
+    std::vector<int16_t> buf(BLOCK_FRAMES * 2);
     double sumSquares = 0.0;
     long long samples = 0;
     long long frames = 0;
-    while (frames < static_cast<long long>(kMaxSeconds * kRate)) {
+    while (frames < static_cast<long long>(MAX_SECONDS * SAMPLE_RATE)) {
         if (xmp_play_buffer(ctx, buf.data(), static_cast<int>(buf.size() * sizeof(int16_t)), 0) != 0) {
             break;
         }
@@ -91,9 +91,9 @@ Render renderTune(const std::vector<unsigned char>& data) {
             sumSquares += static_cast<double>(s) * s;
         }
         samples += static_cast<long long>(buf.size());
-        frames += kFrames;
+        frames += BLOCK_FRAMES;
     }
-    r.loopSeconds = static_cast<double>(frames) / kRate;
+    r.loopSeconds = static_cast<double>(frames) / SAMPLE_RATE;
     r.rms = samples ? std::sqrt(sumSquares / samples) : 0.0;
     xmp_end_player(ctx);
     xmp_release_module(ctx);
@@ -117,7 +117,7 @@ double dbfs(double level) {
 
 TEST(IssueTunes, HeadersCarryTheFixedFields) {
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(kTunes[i].file);
+        SCOPED_TRACE(TUNE_FILES[i].file);
         const std::vector<unsigned char> d = readTune(i);
         ASSERT_GT(d.size(), 336u);
         EXPECT_LT(d.size(), 400u * 1024u);
@@ -143,12 +143,12 @@ TEST(IssueTunes, HeadersCarryTheFixedFields) {
 
 TEST(IssueTunes, EachPlaysTwoToFiveMinutesThenLoopsToTheFirstOrder) {
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(kTunes[i].file);
+        SCOPED_TRACE(TUNE_FILES[i].file);
         const Render& r = rendered(i);
         ASSERT_TRUE(r.loaded);
         EXPECT_EQ(r.channels, 4);
         EXPECT_EQ(r.restart, 0);
-        ASSERT_TRUE(r.looped) << "no loop within " << kMaxSeconds << " s";
+        ASSERT_TRUE(r.looped) << "no loop within " << MAX_SECONDS << " s";
         EXPECT_GE(r.loopSeconds, 120.0);
         EXPECT_LE(r.loopSeconds, 300.0);
         EXPECT_EQ(r.posAfterLoop, 0);
@@ -158,13 +158,13 @@ TEST(IssueTunes, EachPlaysTwoToFiveMinutesThenLoopsToTheFirstOrder) {
 TEST(IssueTunes, DefaultMixNeverClipsAndLoudnessMatches) {
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(kTunes[i].file);
+        SCOPED_TRACE(TUNE_FILES[i].file);
         const Render& r = rendered(i);
         ASSERT_TRUE(r.loaded);
         // at least 1 dB of headroom below full scale
         EXPECT_LT(r.peak, 29205) << dbfs(r.peak) << " dBFS";
         EXPECT_GT(dbfs(r.rms), -40.0) << "nearly silent";
-        std::printf("%s: loop %.2f s, peak %.2f dBFS, RMS %.2f dBFS\n", kTunes[i].file, r.loopSeconds,
+        std::printf("%s: loop %.2f s, peak %.2f dBFS, RMS %.2f dBFS\n", TUNE_FILES[i].file, r.loopSeconds,
                     dbfs(r.peak), dbfs(r.rms));
         lo = std::min(lo, dbfs(r.rms));
         hi = std::max(hi, dbfs(r.rms));

@@ -30,7 +30,7 @@ struct Asset {
     uint32_t size;       // the exact size, or 0 when any size will do
 };
 
-const Asset kAssets[] = {
+const Asset ASSETS[] = {
     {"reader-font.raw", "korvane_asset_reader_font_sheet", "GlyphSheetBytes", 2048 * 12},
     {"reader-font.pal", "korvane_asset_reader_font_palette", "GlyphPaletteBytes", 768},
     {"background.bmp", "korvane_asset_background", "BackgroundBitmap", 1440054},
@@ -68,7 +68,7 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
         const char* name;
         uint32_t expected;
     };
-    static const Field kFields[] = {
+    static const Field BITMAP_FIELDS[] = {
         {0, 2, "signature", 'B' | 'M' << 8},
         {2, 4, "file size", 1440054},
         {6, 2, "reserved", 0},
@@ -86,7 +86,7 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
         {46, 4, "colours used", 0},
         {50, 4, "important colours", 0},
     };
-    for (const Field& f : kFields) {
+    for (const Field& f : BITMAP_FIELDS) {
         uint32_t value = f.size == 2 ? le16(b, f.offset) : le32(b, f.offset);
         if (value == f.expected) continue;
         if (f.offset == 0)
@@ -159,8 +159,8 @@ void trialRenderSid(const std::string& file, SidTune& tune, Diagnostics& diag) {
 }
 
 void checkSid(const std::string& file, const std::vector<uint8_t>& b, const AssetChecks& checks, Diagnostics& diag) {
-    const size_t kHeader = 0x7C;
-    if (b.size() < kHeader + 3) {
+    const size_t PSID_HEADER_BYTES = 0x7C;
+    if (b.size() < PSID_HEADER_BYTES + 3) {
         diag.error(file, "is " + std::to_string(b.size()) + " bytes: too short for a PSID header, load address and code");
         return;
     }
@@ -176,12 +176,12 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, const Asse
     uint32_t version = be16(b, 4), dataOffset = be16(b, 6), headerLoad = be16(b, 8);
     uint32_t init = be16(b, 0x0A), play = be16(b, 0x0C), songs = be16(b, 0x0E), startSong = be16(b, 0x10);
     if (version != 2) fail(4, "PSID version " + std::to_string(version) + ", expected 2");
-    if (dataOffset != kHeader)
+    if (dataOffset != PSID_HEADER_BYTES)
         fail(6, "data offset " + hex(dataOffset, 4) + ": a version 2 header is $007C bytes, so the data must start there");
     if (headerLoad != 0) {
         std::string why = "load address " + hex(headerLoad, 4) +
                           " in the header: set it to 0 and start the data with the load address (two bytes, little-endian)";
-        if (le16(b, kHeader) == headerLoad) why += "; the data starts with it already, so the code would load two bytes off";
+        if (le16(b, PSID_HEADER_BYTES) == headerLoad) why += "; the data starts with it already, so the code would load two bytes off";
         fail(8, why);
     }
     if (songs < 3) fail(0x0E, std::to_string(songs) + " song(s): the intro plays song 3, so at least 3 are needed");
@@ -191,13 +191,13 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, const Asse
         fail(b[0x7A] != 0 ? 0x7A : 0x7B, "second or third SID address in a version 2 header: expected 0");
     if (startSong < 1 || startSong > songs) fail(0x10, "start song " + std::to_string(startSong) + " is not one of the tune's songs");
     if (headerOk) {
-        uint32_t load = le16(b, kHeader);
-        uint32_t codeBytes = static_cast<uint32_t>(b.size() - kHeader - 2);
+        uint32_t load = le16(b, PSID_HEADER_BYTES);
+        uint32_t codeBytes = static_cast<uint32_t>(b.size() - PSID_HEADER_BYTES - 2);
         uint32_t end = load + codeBytes - 1;
         if (load < 0x07E8)
-            fail(kHeader, "load address " + hex(load, 4) + " is below $07E8, where PSID code may not load");
+            fail(PSID_HEADER_BYTES, "load address " + hex(load, 4) + " is below $07E8, where PSID code may not load");
         else if (end > 0xFFFF)
-            fail(kHeader, "the code runs from " + hex(load, 4) + " past $FFFF (" + std::to_string(codeBytes) + " bytes)");
+            fail(PSID_HEADER_BYTES, "the code runs from " + hex(load, 4) + " past $FFFF (" + std::to_string(codeBytes) + " bytes)");
         else {
             if (init != 0 && (init < load || init > end))
                 fail(0x0A, "init address " + hex(init, 4) + " lies outside the loaded code " + hex(load, 4) + "-" + hex(end, 4));
@@ -213,8 +213,8 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, const Asse
         diag.error(file, std::string("libsidplayfp cannot load it: ") + tune.statusString());
         return;
     }
-    const unsigned kSong = 3;
-    tune.selectSong(kSong);
+    const unsigned START_SONG = 3;
+    tune.selectSong(START_SONG);
     if (checks.render("intro.sid")) trialRenderSid(file, tune, diag);
 }
 
@@ -361,7 +361,7 @@ std::string absolutePath(const std::string& path) {
 
 bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag, const AssetChecks& checks) {
     std::vector<uint32_t> sizes;
-    for (const Asset& asset : kAssets) {
+    for (const Asset& asset : ASSETS) {
         std::string file = issue.path(std::string("assets/") + asset.file);
         std::vector<uint8_t> bytes;
         if (!readIssueFile(issue, std::string("assets/") + asset.file, MAX_ASSET_FILE_BYTES, &bytes, diag)) {
@@ -387,8 +387,8 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
     std::string s = "/* " + head + " */\n\t.section .rodata.korvane_issue,\"a\"\n";
     std::string c = "// " + head + "\n#include \"content/assets.h\"\n\n";
     std::string modules;
-    for (size_t i = 0; i < std::size(kAssets); ++i) {
-        const Asset& a = kAssets[i];
+    for (size_t i = 0; i < std::size(ASSETS); ++i) {
+        const Asset& a = ASSETS[i];
         std::string path = absolutePath(issue.path(std::string("assets/") + a.file));
         s += std::string("\t.balign 16\n\t.globl ") + a.symbol + "\n\t.type " + a.symbol + ", @object\n\t.size " + a.symbol +
              ", " + std::to_string(sizes[i]) + "\n" + a.symbol + ":\n\t.incbin " + asmLiteral(path) + "\n";

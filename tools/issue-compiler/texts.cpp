@@ -14,16 +14,6 @@
 
 namespace {
 
-// The engine's limits (content/tables.h), by the names this file uses.
-constexpr int kPageCount = PAGE_COUNT;
-constexpr int kLastShownLine = LAST_SHOWN_LINE;
-constexpr int kMaxPageLine = PAGE_LINE_MAX_LENGTH;
-constexpr int kShownPageLine = PAGE_LINE_SHOWN_LENGTH;
-constexpr int kMaxIntroLine = INTRO_LINE_MAX_LENGTH;
-constexpr int kMaxCredit = CREDIT_MAX_LENGTH;  // the status panel cuts a longer title or composer
-const char* const kEndTag = END_TAG;
-const char* const kTickerEnding = TICKER_ENDING;
-
 // The file's lines without their line ends ("\n" or "\r\n"), as views into the file's bytes; a
 // last line without a line end counts, with or without its "\r".
 std::vector<std::string_view> splitLines(const std::vector<uint8_t>& bytes) {
@@ -80,8 +70,8 @@ bool decodeUtf8(std::string_view line, const std::string& file, int lineNo, Diag
             if ((cc & 0xC0) != 0x80) ok = false;
             cp = cp << 6 | (cc & 0x3F);
         }
-        static const uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        static const uint32_t SMALLEST_CODE_POINT[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < SMALLEST_CODE_POINT[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
         if (!ok) {
             if (valid) diag.error(file, lineNo, static_cast<int>(out->size()) + 1, "not valid UTF-8 (save the file as UTF-8)");
             valid = false;
@@ -100,11 +90,11 @@ bool decodeUtf8(std::string_view line, const std::string& file, int lineNo, Diag
 class Cp437 {
 public:
     Cp437() : cd_(iconv_open("CP437", "UTF-8")) {
-        static const uint32_t kPictographs[32] = {
+        static const uint32_t PICTOGRAPHS[32] = {
             0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
             0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
             0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-        for (int code = 1; code < 32; ++code) cache_[kPictographs[code]] = code;
+        for (int code = 1; code < 32; ++code) cache_[PICTOGRAPHS[code]] = code;
         cache_[0x2302] = 127;  // ⌂
     }
     ~Cp437() {
@@ -210,7 +200,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
         std::string text;
         toCp437(lines[i], file, lineNo, cp437, diag, &text);
         if (endLine != 0) {
-            if (text == kEndTag) {
+            if (text == END_TAG) {
                 diag.error(file, lineNo, 1, "second <END> (the page already ended on line " + std::to_string(endLine) + ")");
             } else if (!trim(text).empty() && !reportedTextAfterEnd) {
                 diag.error(file, lineNo, 1, "text after <END> (the page ended on line " + std::to_string(endLine) + ")");
@@ -219,22 +209,22 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
             continue;
         }
         // A page without an end is an error anyway: past what the reader can show, nothing is kept.
-        if (page->lines.size() <= static_cast<size_t>(kLastShownLine)) page->lines.push_back(text);
-        if (text == kEndTag) {
+        if (page->lines.size() <= static_cast<size_t>(LAST_SHOWN_LINE)) page->lines.push_back(text);
+        if (text == END_TAG) {
             endLine = lineNo;
-            if (lineNo > kLastShownLine)
+            if (lineNo > LAST_SHOWN_LINE)
                 diag.error(file, lineNo, 1, "<END> on line " + std::to_string(lineNo) + ": the reader shows lines 1.." +
-                                                std::to_string(kLastShownLine) + " only");
+                                                std::to_string(LAST_SHOWN_LINE) + " only");
             continue;
         }
         int length = static_cast<int>(text.size());
-        if (length > kMaxPageLine)
-            diag.error(file, lineNo, kMaxPageLine + 1, "line is " + std::to_string(length) + " characters long; at most " +
-                                                           std::to_string(kMaxPageLine) + " are allowed");
-        else if (length > kShownPageLine)
-            diag.warning(file, lineNo, kShownPageLine + 1, "line is " + std::to_string(length) +
+        if (length > PAGE_LINE_MAX_LENGTH)
+            diag.error(file, lineNo, PAGE_LINE_MAX_LENGTH + 1, "line is " + std::to_string(length) + " characters long; at most " +
+                                                           std::to_string(PAGE_LINE_MAX_LENGTH) + " are allowed");
+        else if (length > PAGE_LINE_SHOWN_LENGTH)
+            diag.warning(file, lineNo, PAGE_LINE_SHOWN_LENGTH + 1, "line is " + std::to_string(length) +
                                                                " characters long; the screen shows the first " +
-                                                               std::to_string(kShownPageLine));
+                                                               std::to_string(PAGE_LINE_SHOWN_LENGTH));
         if (text.find('<') == std::string::npos) continue;  // no tag, nor anything like one
         std::string bare = upper(trim(text));
         if (!isMarkupTag(text) && isMarkupTag(bare))
@@ -281,9 +271,9 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
     for (const std::string& p : *pieces) message += p;
     if (message.empty()) {
         diag.error(file, 1, 1, "the ticker message is empty");
-    } else if (message.size() < std::string(kTickerEnding).size() ||
-               message.compare(message.size() - std::string(kTickerEnding).size(), std::string::npos, kTickerEnding) != 0) {
-        diag.error(file, lastTextLine, 1, std::string("the ticker message must end with ") + kTickerEnding);
+    } else if (message.size() < std::string(TICKER_ENDING).size() ||
+               message.compare(message.size() - std::string(TICKER_ENDING).size(), std::string::npos, TICKER_ENDING) != 0) {
+        diag.error(file, lastTextLine, 1, std::string("the ticker message must end with ") + TICKER_ENDING);
     }
 }
 
@@ -324,7 +314,7 @@ void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagno
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = toUpper ? upper(std::string(lines[i])) : std::string(lines[i]);
-        checkIntroText(file, static_cast<int>(i) + 1, line, i < 5 ? kMaxIntroLine : 0, diag);
+        checkIntroText(file, static_cast<int>(i) + 1, line, i < 5 ? INTRO_LINE_MAX_LENGTH : 0, diag);
         if (i < 5)
             set->lines[i + 1] = line;
         else
@@ -362,10 +352,10 @@ void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::
         for (int k = 0; k < 2; ++k) {
             const std::string& part = parts[k];
             if (part.empty()) diag.error(file, lineNo, static_cast<int>(bar) + 1, std::string("the ") + what[k] + " is empty");
-            if (part.size() > static_cast<size_t>(kMaxCredit))
-                diag.error(file, lineNo, columns[k] + kMaxCredit,
+            if (part.size() > static_cast<size_t>(CREDIT_MAX_LENGTH))
+                diag.error(file, lineNo, columns[k] + CREDIT_MAX_LENGTH,
                            std::string("the ") + what[k] + " is " + std::to_string(part.size()) +
-                               " characters long; the status panel shows at most " + std::to_string(kMaxCredit));
+                               " characters long; the status panel shows at most " + std::to_string(CREDIT_MAX_LENGTH));
             (k == 0 ? titles : composers)[tune] = part;
         }
     }
@@ -388,8 +378,8 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
     }
     IssueFacts facts;
     checkIssueFile(issue, diag, &facts);
-    Page pages[kPageCount + 1];
-    for (int p = 1; p <= kPageCount; ++p) checkPage(issue, p, cp437, diag, &pages[p]);
+    Page pages[PAGE_COUNT + 1];
+    for (int p = 1; p <= PAGE_COUNT; ++p) checkPage(issue, p, cp437, diag, &pages[p]);
     std::vector<std::string> ticker;
     checkTicker(issue, cp437, diag, &ticker);
     IntroSet normal, alternative;
@@ -402,11 +392,11 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
     std::string src = "// Generated by korvane-issue-compiler from " + commentSafe(issue.dir) +
                       ". Do not edit: edit the issue folder and rebuild.\n"
                       "#include \"content/issue_data.h\"\n\nnamespace {\n";
-    for (int p = 1; p <= kPageCount; ++p)
-        src += "const char* const kPage" + std::to_string(p) + "[] = {\n" + literalList(pages[p].lines) + "};\n";
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        src += "const char* const PAGE_" + std::to_string(p) + "_LINES[] = {\n" + literalList(pages[p].lines) + "};\n";
     src += "}  // namespace\n\nconst IssuePageSource IssuePages[PAGE_COUNT + 1] = {\n    {nullptr, 0},\n";
-    for (int p = 1; p <= kPageCount; ++p)
-        src += "    {kPage" + std::to_string(p) + ", " + std::to_string(pages[p].lines.size()) + "},\n";
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        src += "    {PAGE_" + std::to_string(p) + "_LINES, " + std::to_string(pages[p].lines.size()) + "},\n";
     src += "};\n\n";
     src += "const int IssueNumber = " + std::to_string(facts.number) + ";\n";
     src += "const int IssueMonth = " + std::to_string(facts.month) + ";\n";

@@ -41,18 +41,18 @@
 
 namespace {
 
-constexpr long long kMaxWheelNotches = 10000;
+constexpr long long MAX_WHEEL_NOTCHES = 10000;
 
 int keyCode(const std::string& name) {
     struct Named {
         const char* name;
         int code;
     };
-    static const Named kNames[] = {{"Escape", VK_ESCAPE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+    static const Named KEY_NAMES[] = {{"Escape", VK_ESCAPE}, {"Left", VK_LEFT},     {"Right", VK_RIGHT},
                                    {"Up", VK_UP},         {"Down", VK_DOWN},     {"PageUp", VK_PRIOR},
                                    {"PageDown", VK_NEXT}, {"Home", VK_HOME},     {"End", VK_END},
                                    {"Tab", VK_TAB},       {"Shift", VK_SHIFT}};
-    for (const Named& n : kNames)
+    for (const Named& n : KEY_NAMES)
         if (name == n.name) return n.code;
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
         return std::toupper(static_cast<unsigned char>(name[0]));
@@ -134,9 +134,9 @@ bool parseScript(const std::string& path, std::istream& in, std::set<int>* shoot
             // Each notch is an event of its own; a page never scrolls further than some thousands
             // of notches, so a larger count is a slip in the script, not a burst to replay.
             long long steps = 0;
-            if (!(words >> steps) || steps == 0 || steps < -kMaxWheelNotches || steps > kMaxWheelNotches)
-                return fail(where, "wheel needs a number of notches from -" + std::to_string(kMaxWheelNotches) + " to " +
-                                       std::to_string(kMaxWheelNotches) + ", not 0");
+            if (!(words >> steps) || steps == 0 || steps < -MAX_WHEEL_NOTCHES || steps > MAX_WHEEL_NOTCHES)
+                return fail(where, "wheel needs a number of notches from -" + std::to_string(MAX_WHEEL_NOTCHES) + " to " +
+                                       std::to_string(MAX_WHEEL_NOTCHES) + ", not 0");
             for (long long i = 0; i < (steps < 0 ? -steps : steps); ++i) fakeSchedule(frame, {Kind::Wheel, steps < 0 ? -1 : 1});
         } else {
             return fail(where, "unknown event '" + what + "'");
@@ -169,14 +169,14 @@ enum ShotOption { OPT_SCRIPT = 256, OPT_SHOOT, OPT_OUT, OPT_PAGE, OPT_SKIP_INTRO
 int main(int argc, char** argv) {
     std::string scriptPath, outDir = ".";
     std::set<int> shoot;
-    static const option kOptions[] = {
+    static const option LONG_OPTIONS[] = {
         {"script", required_argument, nullptr, OPT_SCRIPT}, {"shoot", required_argument, nullptr, OPT_SHOOT},
         {"out", required_argument, nullptr, OPT_OUT},       {"page", required_argument, nullptr, OPT_PAGE},
         {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO}, {"mute", no_argument, nullptr, OPT_MUTE},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, "", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "", LONG_OPTIONS, nullptr)) != -1;) {
         switch (c) {
         case OPT_SCRIPT: scriptPath = optarg; break;
         case OPT_OUT: outDir = optarg; break;

@@ -33,10 +33,10 @@ constexpr int HIDDEN_PAGE = 11;  // behind BUTTON_PAGE_11
 class Unicode437 {
 public:
     Unicode437() {
-        static const char* const kPictographs[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
+        static const char* const PICTOGRAPHS[32] = {" ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
                                                      "♂", "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§",
                                                      "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
-        for (int c = 0; c < 32; ++c) table_[c] = kPictographs[c];
+        for (int c = 0; c < 32; ++c) table_[c] = PICTOGRAPHS[c];
         table_[127] = "⌂";
         iconv_t cd = iconv_open("UTF-8", "CP437");
         for (int c = 32; c < 256; ++c) {
@@ -58,7 +58,7 @@ private:
     std::array<std::string, 256> table_;
 };
 
-const Unicode437 kUnicode;
+const Unicode437 CP437_UNICODE;
 
 std::string escaped(const std::string& cp437) {
     std::string out;
@@ -68,7 +68,7 @@ std::string escaped(const std::string& cp437) {
         case '>': out += "&gt;"; break;
         case '&': out += "&amp;"; break;
         case '"': out += "&quot;"; break;
-        default: out += kUnicode(c); break;
+        default: out += CP437_UNICODE(c); break;
         }
     }
     return out;
@@ -104,12 +104,12 @@ std::string rampGradient(const char* channelMask) {
 }
 
 std::string barGradient(const char* channelMask) {
-    static const int kLevels[7] = {50, 100, 150, 200, 150, 100, 50};
+    static const int BAR_LEVELS[7] = {50, 100, 150, 200, 150, 100, 50};
     std::string g = "linear-gradient(to bottom";
     for (int i = 0; i < 7; ++i) {
         std::string c = "rgb(";
         for (int k = 0; k < 3; ++k)
-            c += std::string(k ? "," : "") + (channelMask[k] == '1' ? std::to_string(kLevels[i]) : "0");
+            c += std::string(k ? "," : "") + (channelMask[k] == '1' ? std::to_string(BAR_LEVELS[i]) : "0");
         char stop[64];
         std::snprintf(stop, sizeof stop, " %.4f%%, ", 100.0 * i / 7);
         g += "," + c + ")" + stop + c + ") " + std::to_string(100 * (i + 1) / 7) + "%";
@@ -127,19 +127,19 @@ std::string styleSheet() {
            "figure{margin:0}\nfigcaption{position:absolute;left:-10000px}\n"
            "hr{border:0;margin:0.45em 0;height:1px}\nhr.bar{height:7px}\n"
            "nav{margin:1em 0}\nnav a{margin-right:1.5em}\nh1,h2{font-size:1.2em}\n";
-    static const char* const kNames[9] = {"", "white", "red", "green", "blue", "grey", "yellow", "purple", "cyan"};
-    for (int v = 1; v <= LAST_OPAQUE_VARIANT; ++v) css << "." << kNames[v] << "{color:" << textColour(v) << "}\n";
+    static const char* const COLOUR_NAMES[9] = {"", "white", "red", "green", "blue", "grey", "yellow", "purple", "cyan"};
+    for (int v = 1; v <= LAST_OPAQUE_VARIANT; ++v) css << "." << COLOUR_NAMES[v] << "{color:" << textColour(v) << "}\n";
     css << ".h1{background:#fff}\n.h2{background:" << rampGradient("111") << "}\n.h3{background:" << rampGradient("100")
         << "}\n.h4{background:" << rampGradient("010") << "}\n.h5{background:" << rampGradient("001") << "}\n"
         << ".h6{background:linear-gradient(to right,#f00,#ff0,#0f0,#0ff,#00f,#f0f,#f00)}\n";
-    static const char* const kBars[7] = {"100", "010", "001", "110", "101", "011", "111"};
-    for (int s = 7; s <= 13; ++s) css << ".h" << s << "{background:" << barGradient(kBars[s - 7]) << "}\n";
+    static const char* const BAR_CHANNELS[7] = {"100", "010", "001", "110", "101", "011", "111"};
+    for (int s = 7; s <= 13; ++s) css << ".h" << s << "{background:" << barGradient(BAR_CHANNELS[s - 7]) << "}\n";
     return css.str();
 }
 
 const char* colourClass(int variant) {
-    static const char* const kNames[9] = {"white", "white", "red", "green", "blue", "grey", "yellow", "purple", "cyan"};
-    return kNames[variant >= 1 && variant <= 8 ? variant : 1];
+    static const char* const COLOUR_NAMES[9] = {"white", "white", "red", "green", "blue", "grey", "yellow", "purple", "cyan"};
+    return COLOUR_NAMES[variant >= 1 && variant <= 8 ? variant : 1];
 }
 
 std::string pageFile(int page) {

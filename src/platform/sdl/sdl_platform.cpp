@@ -172,8 +172,8 @@ void keepDbusFromLaunching() {
 // process the way every other exit does (players stopped first, no destructors) with the status
 // the program documents for a lost display. It never returns (Xlib would exit if it did).
 int displayConnectionLost(void* /*display*/) {
-    static const char kMessage[] = "KORVANE: the connection to the display was lost\n";
-    ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    static const char LOST_MESSAGE[] = "KORVANE: the connection to the display was lost\n";
+    ssize_t written = write(STDERR_FILENO, LOST_MESSAGE, sizeof LOST_MESSAGE - 1);
     (void)written;
     endProcess(DISPLAY_LOST_STATUS);
 }

@@ -36,11 +36,11 @@ int virtualKeyOf(const char* code) {
         const char* code;
         int vk;
     };
-    static const Named kNames[] = {{"Escape", VK_ESCAPE}, {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
+    static const Named KEY_CODES[] = {{"Escape", VK_ESCAPE}, {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
                                    {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {"PageUp", 33},
                                    {"PageDown", 34},        {"End", 35},         {"Home", 36},
                                    {"Tab", 9},              {"ShiftLeft", 16},   {"ShiftRight", 16}};
-    for (const Named& n : kNames)
+    for (const Named& n : KEY_CODES)
         if (std::strcmp(code, n.code) == 0) return n.vk;
     if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0) return code[3];
     if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == 0) return code[5];
