@@ -2,12 +2,11 @@
 // back after every frame, so the page's animation frames call korvaneFrame, which takes the same
 // steps in the same order: start-up, the intro frame by frame, the hand-over, the reader frame by
 // frame. The page starts it from its start card (korvaneStart) and shows the closing card when a
-// frame step says the program has ended.
-#include <emscripten.h>
-
-#include "core/spine.h"
+// frame step says the program has ended. Only the web edition's build compiles it; its link exports
+// these functions by name, so no Emscripten header is needed here.
 #include "content/content.h"
 #include "core/options.h"
+#include "core/spine.h"
 #include "intro/intro.h"
 #include "platform/players.h"
 #include "platform/web/web_platform.h"
@@ -24,7 +23,7 @@ extern "C" {
 
 // 1 once the program is up; 0 when no display can be had. A link to a page (1..13) opens the
 // reader on it without the intro; 0 starts from the intro.
-EMSCRIPTEN_KEEPALIVE int korvaneStart(int testMode, int linkedPage) {
+int korvaneStart(int testMode, int linkedPage) {
     if (phase != Phase::NotStarted) return 0;
     webSetTestMode(testMode != 0);
     if (linkedPage >= 1 && linkedPage <= PAGE_COUNT) {
@@ -47,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE int korvaneStart(int testMode, int linkedPage) {
 
 // One animation frame: 1 while the program runs, 0 once it has ended (Escape or the exit tab in
 // the reader), after which the page shows its closing card.
-EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
+int korvaneFrame() {
     switch (phase) {
     case Phase::Intro:
         if (!introFrame()) {
@@ -74,9 +73,9 @@ EMSCRIPTEN_KEEPALIVE int korvaneFrame() {
 }
 
 // 0 before the start, 1 in the intro, 2 in the reader, 3 after the end.
-EMSCRIPTEN_KEEPALIVE int korvanePhase() { return static_cast<int>(phase); }
+int korvanePhase() { return static_cast<int>(phase); }
 
 // The page the reader shows (for the tests of the links to pages).
-EMSCRIPTEN_KEEPALIVE int korvaneCurrentPage() { return reader.displayedPage; }
+int korvaneCurrentPage() { return reader.displayedPage; }
 
 }  // extern "C"
