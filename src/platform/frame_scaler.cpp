@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+// The baseline and AVX2 forms follow the convention of render/vector_paths.h, whose two helpers
+// are repeated here (the platform includes nothing of the engine's).
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KORVANE_SCALER_AVX2 1
+#define KORVANE_AVX2_FORMS 1
 #endif
 
 namespace {
@@ -29,12 +31,11 @@ Sample sampleAt(int enlarged, int target, int i) {
     return {index, (fp >> 9) & (ONE - 1)};
 }
 
-#if defined(KORVANE_SCALER_AVX2)
-bool haveAvx2() {
+#if defined(KORVANE_AVX2_FORMS)
+bool processorHasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
-const bool kAvx2 = haveAvx2();
 
 // Weighs 8 target columns per group: the two source pixels of each, interleaved byte by byte and
 // multiplied by their byte weights, give 16-bit channel sums (in an order the finishing step undoes).
@@ -203,7 +204,24 @@ void SharpScaler::targetRowsFor(int firstSource, int endSource, int* first, int*
     *end = e;
 }
 
-void SharpScaler::scaleRowsPlain(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch) const {
+SharpScaler::ScaleRowsForm SharpScaler::bestForm() {
+#if defined(KORVANE_AVX2_FORMS)
+    if (processorHasAvx2()) return &SharpScaler::scaleRowsAvx2;
+#endif
+    return &SharpScaler::scaleRowsBaseline;
+}
+SharpScaler::ScaleRowsForm SharpScaler::form_ = SharpScaler::bestForm();
+
+void useBaselineScalerPaths(bool baseline) {
+    SharpScaler::form_ = baseline ? &SharpScaler::scaleRowsBaseline : SharpScaler::bestForm();
+}
+bool scalerUsesAvx2() { return SharpScaler::form_ != &SharpScaler::scaleRowsBaseline; }
+
+void SharpScaler::scaleRows(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch) {
+    (this->*form_)(source, first, end, target, pitch);
+}
+
+void SharpScaler::scaleRowsBaseline(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch) {
     first = std::max(first, 0);
     end = std::min(end, targetHeight_);
     for (int j = first; j < end; ++j) {
@@ -225,18 +243,14 @@ void SharpScaler::scaleRowsPlain(const uint32_t* source, int first, int end, uin
     }
 }
 
-void SharpScaler::weighRow(const uint32_t* sourceRow, int16_t* out) const {
-#if defined(KORVANE_SCALER_AVX2)
+#if defined(KORVANE_AVX2_FORMS)
+__attribute__((target("avx2"))) void SharpScaler::weighRow(const uint32_t* sourceRow, int16_t* out) const {
     weighRowAvx2(sourceRow, indexA_.data(), indexB_.data(), window_.empty() ? nullptr : window_.data(), weights_.data(),
                  groups_, out);
-#else
-    (void)sourceRow;
-    (void)out;
-#endif
 }
 
-void SharpScaler::finishRow(const int16_t* top, const int16_t* bottom, int wb, uint32_t* out) const {
-#if defined(KORVANE_SCALER_AVX2)
+__attribute__((target("avx2"))) void SharpScaler::finishRow(const int16_t* top, const int16_t* bottom, int wb,
+                                                           uint32_t* out) const {
     const int full = targetWidth_ / 8;
     finishRowAvx2(top, bottom, wb, full, out);
     if (full < groups_) {
@@ -244,17 +258,10 @@ void SharpScaler::finishRow(const int16_t* top, const int16_t* bottom, int wb, u
         finishRowAvx2(top + 32 * full, bottom + 32 * full, wb, 1, tail);
         std::memcpy(out + 8 * full, tail, (targetWidth_ - 8 * full) * sizeof(uint32_t));
     }
-#else
-    (void)top;
-    (void)bottom;
-    (void)wb;
-    (void)out;
-#endif
 }
 
-void SharpScaler::scaleRows(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch) {
-#if defined(KORVANE_SCALER_AVX2)
-    if (!kAvx2) return scaleRowsPlain(source, first, end, target, pitch);
+__attribute__((target("avx2"))) void SharpScaler::scaleRowsAvx2(const uint32_t* source, int first, int end,
+                                                               uint32_t* target, ptrdiff_t pitch) {
     first = std::max(first, 0);
     end = std::min(end, targetHeight_);
     // The source changes between calls: weighed rows are kept within one call only.
@@ -293,10 +300,8 @@ void SharpScaler::scaleRows(const uint32_t* source, int first, int end, uint32_t
         const int16_t* bottom = r.wb == 0 ? top : weighed(r.b, r.a);
         finishRow(top, bottom, r.wb, out);
     }
-#else
-    scaleRowsPlain(source, first, end, target, pitch);
-#endif
 }
+#endif
 
 FrameDamage::FrameDamage(int width, int height)
     : width_(width), height_(height), previous_(static_cast<size_t>(width) * height) {}

@@ -30,11 +30,18 @@ public:
     // to the next), reading `source` (sourceWidth pixels per row, no padding).
     void scaleRows(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch);
 
-    // The plain per-pixel form of scaleRows, the reference for the vector form (which is used
-    // wherever the processor has AVX2); both give the same pixels.
-    void scaleRowsPlain(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch) const;
-
 private:
+    // The two forms of scaleRows, chosen as render/vector_paths.h describes: the plain per-pixel
+    // form, and where the processor has AVX2 the vector form over weighed rows. Both give the
+    // same pixels.
+    using ScaleRowsForm = void (SharpScaler::*)(const uint32_t*, int, int, uint32_t*, ptrdiff_t);
+    static ScaleRowsForm bestForm();
+    static ScaleRowsForm form_;
+    friend void useBaselineScalerPaths(bool baseline);
+    friend bool scalerUsesAvx2();
+    void scaleRowsBaseline(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch);
+    void scaleRowsAvx2(const uint32_t* source, int first, int end, uint32_t* target, ptrdiff_t pitch);
+
     struct Pick {      // one target column or row
         int32_t a, b;  // the two source columns (rows) it reads
         int32_t wb;    // weight of b in 128ths, 0..127 (0: a alone)
@@ -55,6 +62,12 @@ private:
     int weighedRow_[2] = {-1, -1};
     std::vector<uint32_t> tail_;
 };
+
+// True switches every SharpScaler to the plain per-pixel form, false back to the best one; for
+// tests that compare the two.
+void useBaselineScalerPaths(bool baseline);
+// True while the scalers use the AVX2 form.
+bool scalerUsesAvx2();
 
 // Finds the bands of rows that changed between one frame and the next (a band is BAND_ROWS rows),
 // keeping its own copy of the frame it compared last.

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "../common/machine_avx2.h"
 #include "platform/frame_scaler.h"
 
 namespace {
@@ -74,8 +75,13 @@ TEST_P(SharpScale, MatchesTheRenderersPictureInBothForms) {
     // A pitch wider than the target, as a window surface has, with a guard colour beside it.
     const int pitch = z.tw + 5;
     Picture vector(static_cast<size_t>(pitch) * z.th, 0xDEADBEEF), plain(vector);
+    // Where the machine has AVX2 the best form is the vector one, and the switch leaves it.
+    ASSERT_EQ(scalerUsesAvx2(), machineHasAvx2());
     scaler.scaleRows(source.data(), 0, z.th, vector.data(), pitch);
-    scaler.scaleRowsPlain(source.data(), 0, z.th, plain.data(), pitch);
+    useBaselineScalerPaths(true);
+    ASSERT_FALSE(scalerUsesAvx2());
+    scaler.scaleRows(source.data(), 0, z.th, plain.data(), pitch);
+    useBaselineScalerPaths(false);
     Picture v, p;
     for (int y = 0; y < z.th; ++y) {
         for (int x = z.tw; x < pitch; ++x) ASSERT_EQ(vector[static_cast<size_t>(y) * pitch + x], 0xDEADBEEFu) << "wrote beside the target";
