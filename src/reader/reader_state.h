@@ -37,7 +37,9 @@ struct ReaderState {
     int pixelOffset = 0;                    // -12..12, added to every line's y
     int tickerKeyLatch = 0;                 // 0, 1 = Left seen, 2 = Right seen
     int pageKeyHeldFrames[2] = {0, 0};      // frames Page Up (0) and Page Down (1) have been held
-    int colourPhase = 0;                    // drives the <H6> rainbow; composeReaderFrame advances it 14 a frame
+
+    // The reader's frame (reader.cpp): composeReaderFrame advances it by 14 every frame.
+    int colourPhase = 0;                    // drives the page view's <H6> rainbow
 
     // The transition (transition.cpp).
     int transitionState = TRANSITION_IDLE;  // idle, closing or opening
