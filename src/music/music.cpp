@@ -11,4 +11,9 @@ void startTune(int tune) {
         playModule(TuneTable[tune].module, static_cast<uint32_t>(TuneTable[tune].size), 1);
 }
 
+void chooseTune(int tune) {
+    currentTune = tune;
+    startTune(tune);
+}
+
 void stopTune() { playModule(nullptr, 0, 0); }

@@ -1,7 +1,8 @@
 // The reader's music: one of the four XM tunes plays at a time.
 #pragma once
 
-extern int currentTune;  // 1..4
+extern int currentTune;  // 1..4, set by chooseTune
 
+void chooseTune(int tune);  // the tune buttons' choice: currentTune = tune, then startTune(tune)
 void startTune(int tune);  // stops what plays, then starts tune 1..4 from its beginning
 void stopTune();

@@ -122,10 +122,9 @@ void clicks() {
     for (int i = BUTTON_FIRST_TUNE; i < BUTTON_FIRST_TUNE + TUNE_COUNT; ++i) {
         const int tune = i - BUTTON_FIRST_TUNE + 1;
         if (ButtonTable[i].isHot && tune != currentTune && reader.clickCooldown <= 0) {
-            currentTune = tune;
             reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
             reader.soundOff = 0;
-            startTune(currentTune);
+            chooseTune(tune);
         }
     }
 }
