@@ -2,11 +2,13 @@
 // loop. Each loop is built from a one-frame step so that tests, the headless renderer and the
 // browser's animation frames can drive it.
 //
-// Both loops live here, and only the loops: each screen composes its own frame (composeIntroFrame
-// in intro/, composeReaderFrame in reader/), and the core tests the exits, presents, paces and
-// starts and stops what belongs to a screen's whole run (the intro's SID tune). The two screens
-// never include each other; they meet here, where one loop ends and the other begins, so the
-// exits and the hand-over between them are in one place and the screens know nothing of them.
+// Both screens' loops live here, side by side; what they draw does not. Each screen composes its
+// own frame (composeIntroFrame in intro/, composeReaderFrame in reader/); a loop's step tests the
+// exits, composes, presents and paces, and the loop starts and stops what lasts for its screen's
+// whole run (the intro's SID tune). Why in the core: the two screens never include each other and
+// meet only here, where one loop ends and the next begins, so the exits and the hand-over between
+// them are written in one place, and the desktop loop, the headless renderer and the browser all
+// drive the same one-frame steps.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ constexpr int WHEEL_SETUP_PAUSE_MS = 5;
 // Start-up follows programOptions (core/options.h): with no option given, full screen, page 1.
 bool startUp();     // everything before the intro; false when the display cannot be opened
 bool openScreen();  // false when the display cannot be opened
+
 // The intro's loop.
 void beginIntro(bool withTune = true);  // a fresh scene on a black frame; starts the SID tune (unless muted)
 bool introFrame();  // one pass of the intro loop; false when Escape or the left button ends it
