@@ -151,7 +151,7 @@ void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
 
 void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
     for (unsigned char c : text) {
-        drawBigGlyph(x, y, static_cast<int>(c) - 31, colour);
+        drawBigGlyph(x, y, static_cast<int>(c) - FIRST_BIG_CHAR + 1, colour);
         x += BIG_GLYPH_SIZE;
     }
 }
@@ -167,7 +167,7 @@ void drawScroller() {
         int position = intro.scrollIndex + k;  // 1-based; past the end the slot is empty
         int x = static_cast<int>(std::nearbyint(s + intro.scrollOffset));
         if (position >= 1 && position <= static_cast<int>(text.size()))
-            drawBigGlyph(x, SCROLLER_Y, static_cast<unsigned char>(text[position - 1]) - 31, colour);
+            drawBigGlyph(x, SCROLLER_Y, static_cast<unsigned char>(text[position - 1]) - FIRST_BIG_CHAR + 1, colour);
     }
     intro.scrollOffset -= SCROLLER_STEP;
     if (intro.scrollOffset < -BIG_GLYPH_SIZE) {

@@ -29,8 +29,7 @@ constexpr int FONT_SHEET_WIDTH = 1024;
 constexpr int FONT_SHEET_ROWS = 16;
 constexpr int BIG_GLYPH_SIZE = 16;
 constexpr int BIG_GLYPH_COUNT = 64;      // character codes 32..95, glyph numbers 1..64
-constexpr int FIRST_BIG_CHAR = INTRO_FIRST_CHAR;
-constexpr int LAST_BIG_CHAR = INTRO_LAST_CHAR;
+constexpr int FIRST_BIG_CHAR = INTRO_FIRST_CHAR;  // glyph 1
 
 constexpr int SCROLLER_Y = 482;          // the one row at which big glyphs are clipped
 constexpr int SCROLLER_CLIP_LEFT = 51;   // visible scroller columns 51..749

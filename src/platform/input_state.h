@@ -34,7 +34,6 @@ public:
         wheelStep_ = static_cast<uint32_t>(step);
         wheel_ = static_cast<uint32_t>(position);
     }
-    bool hasPending() const { return !pending_.empty(); }
 
 private:
     void apply(const InputEvent& event);

@@ -13,7 +13,6 @@
 #include "reader/transition.h"
 #include "render/blend.h"
 #include "render/framebuffer.h"
-#include "render/glyph_text.h"
 
 namespace {
 

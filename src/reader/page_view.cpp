@@ -7,7 +7,6 @@
 
 #include "content/content.h"
 #include "platform/platform.h"
-#include "reader/background.h"
 #include "reader/reader.h"
 #include "reader/reader_state.h"
 #include "reader/ticker.h"

@@ -7,7 +7,7 @@
 // sid: the intro's tune with the desktop's SID player (the same emulation and settings, the tune's
 // own start song), for the browser, which has no SID emulator, with the point where it repeats so
 // the page can play it as a seamless loop.
-// The rendering starts at power-on; the loop runs from LOOP_FROM to the first point after it where
+// The rendering starts at power-on; the loop runs from LOOP_FROM_SECONDS to the first point after it where
 // the music comes round again, found by comparing the sound's envelope. The emulated oscillators
 // and filters do not come back to the very same state, so the last half second before the loop's
 // end is blended into the sound before its start: the jump back lands on the samples that follow.

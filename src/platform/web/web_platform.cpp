@@ -122,7 +122,6 @@ void webSetTestMode(bool on) {
     testMode = on;
     testClock = 0.0;
 }
-bool webTestMode() { return testMode; }
 void webSetInsideFrameStep(bool inside) { insideFrameStep = inside; }
 
 void setCloseRequestExits(bool) {}  // a page cannot keep its tab from closing, nor needs to

@@ -4,7 +4,6 @@
 // The test mode: the clock advances 1/60 s per presented frame from 0 and the time of day is fixed,
 // as on the fake platform, so the canvas shows the headless renderer's frames.
 void webSetTestMode(bool on);
-bool webTestMode();
 
 // Pauses asked for inside a frame step are left out (the animation frames pace the loop).
 void webSetInsideFrameStep(bool inside);
