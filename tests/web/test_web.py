@@ -63,9 +63,10 @@ def rgb_of_png(png_bytes):
 
 
 class Browser:
-    """One headless Chromium with a viewport of the given size."""
+    """One headless Chromium with a viewport of the given size, the frame's by default."""
 
-    def __init__(self, width=800, height=600, before_load=None):
+    def __init__(self, width=None, height=None, before_load=None):
+        width, height = width or screen()[0], height or screen()[1]
         options = Options()
         options.binary_location = "/usr/bin/chromium"
         for arg in ["--headless=new", "--hide-scrollbars", "--autoplay-policy=no-user-gesture-required",
@@ -155,6 +156,12 @@ def tables():
         return json.load(f)
 
 
+def screen():
+    """The frame's width and height."""
+    s = tables()["screen"]
+    return s["width"], s["height"]
+
+
 def buttons():
     return {i: [b["x"], b["y"], b["w"], b["h"]] for i, b in enumerate(tables()["buttons"]) if i > 0}
 
@@ -191,12 +198,13 @@ class WebEditionTest(unittest.TestCase):
         self.assertSameFrame(browser.frame_rgb(), expected, frame)
 
     def assertSameFrame(self, got, expected, frame):
-        self.assertEqual(len(got), 800 * 600 * 3, "frame %d: the canvas is not 800 x 600" % frame)
+        w, h = screen()
+        self.assertEqual(len(got), w * h * 3, "frame %d: the canvas is not %d x %d" % (frame, w, h))
         if got != expected:
             differing = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
             first = next(i for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3]) // 3
             self.fail("frame %d: %d pixels differ from korvane-shot's, the first at (%d, %d)"
-                      % (frame, differing, first % 800, first // 800))
+                      % (frame, differing, first % w, first // w))
 
     def test_start_card_intro_reader_closing_card(self):
         b = self.browser()
@@ -303,7 +311,7 @@ class WebEditionTest(unittest.TestCase):
         b.key("keyUp", "Escape", "Escape", 27)
         for page in (3, 8):
             x, y = centre(self.buttons[page])
-            b.click(left + (x + 0.5) * width / 800, top + (y + 0.5) * height / 600)
+            b.click(left + (x + 0.5) * width / screen()[0], top + (y + 0.5) * height / screen()[1])
             wait_for("page %d" % page, lambda: b.js("return korvaneTest.page()") == page, 10)
             shown = b.state()["frames"]
             wait_for("the page change's end", lambda: b.state()["frames"] > shown + 90)

@@ -19,10 +19,10 @@
 #include <stb_image_write.h>
 
 #include "content/assets.h"
+#include "intro/intro_scene.h"
 
 namespace {
 
-constexpr int LOGO_WIDTH = 800;
 constexpr double LETTER_ASPECT = 1.6;  // width over height of one letter of the logo
 constexpr double MARGIN = 0.06;        // of the icon's side, left free around the letter
 
