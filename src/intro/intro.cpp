@@ -132,7 +132,7 @@ void drawLogo(int x, int y) {
 
 int centredLineX(int length) {
     // 800 - 16 n is always even, so the quotient is whole.
-    return static_cast<int>(std::nearbyint((SCREEN_WIDTH - 16.0 * length) / 2.0));
+    return static_cast<int>(std::nearbyint((SCREEN_WIDTH - static_cast<double>(BIG_GLYPH_SIZE) * length) / 2.0));
 }
 
 namespace {

@@ -25,6 +25,7 @@ constexpr int SCREEN_LINES = VISIBLE_LINES - 1;  // 32: the lines the viewport s
 constexpr int KEY_PRESSED_SINCE = 0x0001;      // the key state's bit for "pressed since the last query"
 constexpr int PAGE_KEY_REPEAT_DELAY = 30;       // frames Page Up/Down are held before they repeat
 constexpr int PAGE_KEY_REPEAT_PERIOD = 8;      // then a screen every 8 frames
+constexpr unsigned COLOUR_PHASE_STEP = 14;   // colourPhase's advance per reader frame
 
 // The last scroll position of the shown page (0 for a page that fits the viewport).
 int lastScrollLine();

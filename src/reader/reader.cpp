@@ -3,7 +3,7 @@
 #include "render/framebuffer.h"
 
 void composeReaderFrame() {
-    reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + 14u);  // wraps after months, never overflows
+    reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + COLOUR_PHASE_STEP);  // wraps after months, never overflows
     // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
     // viewport's background is copied line by line under the page's lines.
     const int thumbLine = reader.scrollLine;
