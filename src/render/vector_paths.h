@@ -12,8 +12,10 @@
 //   tests draw the same frames with both and know they compared two forms:
 //   useBaselineRenderPaths / renderUsesAvx2 (here), useBaselineIntroPaths / introUsesAvx2
 //   (intro/intro_scene.h), useBaselineScalerPaths / scalerUsesAvx2 (platform/frame_scaler.h).
-// - Builds with the address sanitizer choose the same way: the AVX2 forms read and write with
-//   plain vector loads and stores, which the sanitizer checks like any other access.
+// - Builds with the address sanitizer choose the same way: the AVX2 forms of render/ and intro/
+//   read and write with plain vector loads and stores, which the sanitizer checks like any other
+//   access, so the sanitized unit tests check both forms. (The scaler's AVX2 form also gathers,
+//   which the sanitizer does not see; the scaler is not built with it.)
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__)
