@@ -1,4 +1,5 @@
 // The 16 x 16 intro font and the sine-shaded scroller along row 482.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -51,12 +52,10 @@ void prepareIntroFont() {
 
 namespace {
 
-// The rows of one glyph with its top-left pixel at (x, y), row r with the set pixels masks[r] & clip
-// (bit j: column x + j); rows off the screen are left out. A row wholly inside the
-// allowed columns (clip has all 16 bits) is rewritten in full, the unset pixels with what they
-// held; a cut row writes its set pixels one by one.
+// A glyph row wholly inside the allowed columns is rewritten in full, the unset pixels with what
+// they held; those rows of a glyph are what the two forms below write. A cut row writes its set
+// pixels one by one.
 constexpr uint32_t WHOLE_ROW = (1u << BIG_GLYPH_SIZE) - 1;
-using WriteGlyphRows = void (*)(int x, int y, const uint16_t* masks, uint32_t clip, uint32_t colour);
 
 inline void writeCutRow(int rowStart, uint32_t bits, uint32_t colour) {
     while (bits != 0) {
@@ -64,6 +63,10 @@ inline void writeCutRow(int rowStart, uint32_t bits, uint32_t colour) {
         bits &= bits - 1;
     }
 }
+
+// Rows top..bottom (all on the screen) of a glyph with its top-left pixel at (x, y), every one
+// wholly inside the allowed columns; row r has the set pixels masks[r].
+using WriteWholeRows = void (*)(int x, int y, const uint16_t* masks, int top, int bottom, uint32_t colour);
 
 // Four pixels at a time: lane i of a quarter takes the ink where bit i of its nibble is set.
 inline void writeWholeRowBaseline(uint32_t* pixels, uint32_t bits, uint32_t colour) {
@@ -81,17 +84,9 @@ inline void writeWholeRowBaseline(uint32_t* pixels, uint32_t bits, uint32_t colo
 #endif
 }
 
-void writeGlyphRowsBaseline(int x, int y, const uint16_t* masks, uint32_t clip, uint32_t colour) {
-    for (int r = 0; r < BIG_GLYPH_SIZE; ++r) {
-        const int row = y + r;
-        const uint32_t bits = masks[r] & clip;
-        if (row < 0 || row >= SCREEN_HEIGHT || bits == 0) continue;
-        const int rowStart = row * SCREEN_WIDTH + x;
-        if (clip == WHOLE_ROW)
-            writeWholeRowBaseline(&Framebuffer[rowStart], bits, colour);
-        else
-            writeCutRow(rowStart, bits, colour);
-    }
+void writeWholeRowsBaseline(int x, int y, const uint16_t* masks, int top, int bottom, uint32_t colour) {
+    for (int r = top; r <= bottom; ++r)
+        if (masks[r] != 0) writeWholeRowBaseline(&Framebuffer[(y + r) * SCREEN_WIDTH + x], masks[r], colour);
 }
 
 #if defined(KORVANE_AVX2_FORMS)
@@ -107,33 +102,25 @@ __attribute__((target("avx2"))) inline void writeWholeRowAvx2(uint32_t* pixels, 
     }
 }
 
-__attribute__((target("avx2"))) void writeGlyphRowsAvx2(int x, int y, const uint16_t* masks, uint32_t clip,
+__attribute__((target("avx2"))) void writeWholeRowsAvx2(int x, int y, const uint16_t* masks, int top, int bottom,
                                                         uint32_t colour) {
-    for (int r = 0; r < BIG_GLYPH_SIZE; ++r) {
-        const int row = y + r;
-        const uint32_t bits = masks[r] & clip;
-        if (row < 0 || row >= SCREEN_HEIGHT || bits == 0) continue;
-        const int rowStart = row * SCREEN_WIDTH + x;
-        if (clip == WHOLE_ROW)
-            writeWholeRowAvx2(&Framebuffer[rowStart], bits, colour);
-        else
-            writeCutRow(rowStart, bits, colour);
-    }
+    for (int r = top; r <= bottom; ++r)
+        if (masks[r] != 0) writeWholeRowAvx2(&Framebuffer[(y + r) * SCREEN_WIDTH + x], masks[r], colour);
 }
 #endif
 
-WriteGlyphRows bestGlyphRows() {
+WriteWholeRows bestWholeRows() {
 #if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return writeGlyphRowsAvx2;
+    if (processorHasAvx2()) return writeWholeRowsAvx2;
 #endif
-    return writeGlyphRowsBaseline;
+    return writeWholeRowsBaseline;
 }
-WriteGlyphRows writeGlyphRows = bestGlyphRows();
+WriteWholeRows writeWholeRows = bestWholeRows();
 
 }  // namespace
 
-void chooseBigGlyphForms(bool baseline) { writeGlyphRows = baseline ? writeGlyphRowsBaseline : bestGlyphRows(); }
-bool bigGlyphFormsAreAvx2() { return writeGlyphRows != writeGlyphRowsBaseline; }
+void chooseBigGlyphForms(bool baseline) { writeWholeRows = baseline ? writeWholeRowsBaseline : bestWholeRows(); }
+bool bigGlyphFormsAreAvx2() { return writeWholeRows != writeWholeRowsBaseline; }
 
 void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // Glyph numbers outside 1..64 (characters outside 32..95) have no place in the sheet: nothing.
@@ -146,7 +133,16 @@ void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     int lastColumn = right - x < BIG_GLYPH_SIZE - 1 ? right - x : BIG_GLYPH_SIZE - 1;
     if (firstColumn > lastColumn) return;
     uint32_t clip = ((2u << lastColumn) - 1) & ~((1u << firstColumn) - 1);
-    writeGlyphRows(x, y, glyphMasks[glyph - 1], clip, colour);
+    const uint16_t* masks = glyphMasks[glyph - 1];
+    // The glyph's rows on the screen; rows off it are left out.
+    const int top = static_cast<int>(std::max<long long>(0, -static_cast<long long>(y)));
+    const int bottom = static_cast<int>(
+        std::min<long long>(BIG_GLYPH_SIZE - 1, SCREEN_HEIGHT - 1 - static_cast<long long>(y)));
+    if (clip == WHOLE_ROW) {
+        writeWholeRows(x, y, masks, top, bottom, colour);
+        return;
+    }
+    for (int r = top; r <= bottom; ++r) writeCutRow((y + r) * SCREEN_WIDTH + x, masks[r] & clip, colour);
 }
 
 void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
