@@ -20,8 +20,17 @@
 #include <vector>
 
 #include "compiler.h"
+// The sizes the engine reads the assets by: the compiler checks the files against them.
+#include "intro/intro_scene.h"
+#include "reader/background.h"
+#include "render/framebuffer.h"
+#include "render/glyph_text.h"
 
 namespace {
+
+constexpr uint32_t PALETTE_BYTES = PALETTE_ENTRIES * 3;
+constexpr uint32_t BITMAP_PIXEL_BYTES = SCREEN_PIXELS * 3;  // 24 bits per pixel, rows without padding
+constexpr uint32_t BITMAP_FILE_BYTES = BITMAP_PIXEL_DATA + BITMAP_PIXEL_BYTES;
 
 struct Asset {
     const char* file;    // under assets/
@@ -31,14 +40,14 @@ struct Asset {
 };
 
 const Asset ASSETS[] = {
-    {"reader-font.raw", "korvane_asset_reader_font_sheet", "GlyphSheetBytes", 2048 * 12},
-    {"reader-font.pal", "korvane_asset_reader_font_palette", "GlyphPaletteBytes", 768},
-    {"background.bmp", "korvane_asset_background", "BackgroundBitmap", 1440054},
-    {"intro-font.pal", "korvane_asset_intro_font_palette", "IntroFontPaletteBytes", 768},
-    {"intro-font.raw", "korvane_asset_intro_font_sheet", "IntroFontSheetBytes", 1024 * 16},
+    {"reader-font.raw", "korvane_asset_reader_font_sheet", "GlyphSheetBytes", GLYPH_SHEET_WIDTH * GLYPH_SHEET_HEIGHT},
+    {"reader-font.pal", "korvane_asset_reader_font_palette", "GlyphPaletteBytes", PALETTE_BYTES},
+    {"background.bmp", "korvane_asset_background", "BackgroundBitmap", BITMAP_FILE_BYTES},
+    {"intro-font.pal", "korvane_asset_intro_font_palette", "IntroFontPaletteBytes", PALETTE_BYTES},
+    {"intro-font.raw", "korvane_asset_intro_font_sheet", "IntroFontSheetBytes", FONT_SHEET_WIDTH * FONT_SHEET_ROWS},
     {"intro.sid", "korvane_asset_intro_sid", "IntroSidTune", 0},
-    {"intro-logo.pal", "korvane_asset_intro_logo_palette", "IntroLogoPaletteBytes", 768},
-    {"intro-logo.raw", "korvane_asset_intro_logo_image", "IntroLogoImageBytes", 800 * 130},
+    {"intro-logo.pal", "korvane_asset_intro_logo_palette", "IntroLogoPaletteBytes", PALETTE_BYTES},
+    {"intro-logo.raw", "korvane_asset_intro_logo_image", "IntroLogoImageBytes", LOGO_WIDTH * LOGO_IMAGE_ROWS},
     {"tune1.xm", "korvane_asset_tune1", nullptr, 0},
     {"tune2.xm", "korvane_asset_tune2", nullptr, 0},
     {"tune3.xm", "korvane_asset_tune3", nullptr, 0},
@@ -70,17 +79,17 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
     };
     static const Field BITMAP_FIELDS[] = {
         {0, 2, "signature", 'B' | 'M' << 8},
-        {2, 4, "file size", 1440054},
+        {2, 4, "file size", BITMAP_FILE_BYTES},
         {6, 2, "reserved", 0},
         {8, 2, "reserved", 0},
-        {10, 4, "offset of the pixel data", 54},
+        {10, 4, "offset of the pixel data", BITMAP_PIXEL_DATA},
         {14, 4, "info header size", 40},
-        {18, 4, "width", 800},
-        {22, 4, "height (positive: rows stored bottom-up)", 600},
+        {18, 4, "width", SCREEN_WIDTH},
+        {22, 4, "height (positive: rows stored bottom-up)", SCREEN_HEIGHT},
         {26, 2, "planes", 1},
         {28, 2, "bits per pixel", 24},
         {30, 4, "compression", 0},
-        {34, 4, "pixel data size", 1440000},
+        {34, 4, "pixel data size", BITMAP_PIXEL_BYTES},
         {38, 4, "horizontal resolution (pixels per metre)", 2833},
         {42, 4, "vertical resolution (pixels per metre)", 2833},
         {46, 4, "colours used", 0},
@@ -93,7 +102,8 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
             diag.error(file, at(0) + "not a BMP file (no \"BM\" signature)");
         else
             diag.error(file, at(f.offset) + f.name + " is " + std::to_string(static_cast<int32_t>(value)) + ", expected " +
-                                 std::to_string(f.expected) + " (800 x 600, 24 bits per pixel, uncompressed, bottom-up)");
+                                 std::to_string(f.expected) + " (" + std::to_string(SCREEN_WIDTH) + " x " +
+                                 std::to_string(SCREEN_HEIGHT) + ", 24 bits per pixel, uncompressed, bottom-up)");
     }
 }
 
