@@ -109,18 +109,12 @@ __attribute__((target("avx2"))) void writeWholeRowsAvx2(int x, int y, const uint
 }
 #endif
 
-WriteWholeRows bestWholeRows() {
-#if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return writeWholeRowsAvx2;
-#endif
-    return writeWholeRowsBaseline;
-}
-WriteWholeRows writeWholeRows = bestWholeRows();
+VectorForms<WriteWholeRows> writeWholeRows{writeWholeRowsBaseline, KORVANE_AVX2_FORM(writeWholeRowsAvx2)};
 
 }  // namespace
 
-void chooseBigGlyphForms(bool baseline) { writeWholeRows = baseline ? writeWholeRowsBaseline : bestWholeRows(); }
-bool bigGlyphFormsAreAvx2() { return writeWholeRows != writeWholeRowsBaseline; }
+void chooseBigGlyphForms(bool baseline) { writeWholeRows.choose(baseline); }
+bool bigGlyphFormsAreAvx2() { return writeWholeRows.usesAvx2(); }
 
 void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // Glyph numbers outside 1..64 (characters outside 32..95) have no place in the sheet: nothing.
@@ -139,7 +133,7 @@ void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     const int bottom = static_cast<int>(
         std::min<long long>(BIG_GLYPH_SIZE - 1, SCREEN_HEIGHT - 1 - static_cast<long long>(y)));
     if (clip == WHOLE_ROW) {
-        writeWholeRows(x, y, masks, top, bottom, colour);
+        writeWholeRows.inUse(x, y, masks, top, bottom, colour);
         return;
     }
     for (int r = top; r <= bottom; ++r) writeCutRow((y + r) * SCREEN_WIDTH + x, masks[r] & clip, colour);

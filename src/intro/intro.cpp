@@ -71,13 +71,7 @@ __attribute__((target("avx2"))) void selectRowAvx2(uint32_t* __restrict screen, 
 }
 #endif
 
-SelectRow bestSelect() {
-#if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return selectRowAvx2;
-#endif
-    return selectRowBaseline;
-}
-SelectRow selectRow = bestSelect();
+VectorForms<SelectRow> selectRow{selectRowBaseline, KORVANE_AVX2_FORM(selectRowAvx2)};
 
 uint32_t paletteEntry(const uint8_t* palette, int i) {
     return static_cast<uint32_t>(palette[3 * i]) << 16 | static_cast<uint32_t>(palette[3 * i + 1]) << 8 |
@@ -112,8 +106,8 @@ void resetIntroScene() {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void chooseLogoForms(bool baseline) { selectRow = baseline ? selectRowBaseline : bestSelect(); }
-bool logoFormsAreAvx2() { return selectRow != selectRowBaseline; }
+void chooseLogoForms(bool baseline) { selectRow.choose(baseline); }
+bool logoFormsAreAvx2() { return selectRow.usesAvx2(); }
 
 void drawLogo(int x, int y) {
     // Image column c lands on screen column x - 51 + c; colour 0 is transparent. Rows and columns
@@ -126,7 +120,7 @@ void drawLogo(int x, int y) {
         int from = std::max(variant.first[r], -leftmost);
         int to = std::min(variant.last[r], SCREEN_WIDTH - 1 - leftmost);
         if (from > to) continue;
-        selectRow(&Framebuffer[screenRow * SCREEN_WIDTH + leftmost + from], &variant.colours[r][from], to - from + 1);
+        selectRow.inUse(&Framebuffer[screenRow * SCREEN_WIDTH + leftmost + from], &variant.colours[r][from], to - from + 1);
     }
 }
 

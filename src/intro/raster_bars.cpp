@@ -45,24 +45,18 @@ __attribute__((target("avx2"))) void fillBarSpanAvx2(uint32_t* start, uint32_t c
 }
 #endif
 
-FillBarSpan bestFill() {
-#if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return fillBarSpanAvx2;
-#endif
-    return fillBarSpanBaseline;
-}
-FillBarSpan fillBarSpan = bestFill();
+VectorForms<FillBarSpan> fillBarSpan{fillBarSpanBaseline, KORVANE_AVX2_FORM(fillBarSpanAvx2)};
 
 // One bar row; a row off the screen is left out.
 void fillBarRow(int row, uint32_t colour) {
     if (row < 0 || row >= SCREEN_HEIGHT) return;
-    fillBarSpan(&Framebuffer[row * SCREEN_WIDTH + BAR_LEFT], colour);
+    fillBarSpan.inUse(&Framebuffer[row * SCREEN_WIDTH + BAR_LEFT], colour);
 }
 
 }  // namespace
 
-void chooseBarForms(bool baseline) { fillBarSpan = baseline ? fillBarSpanBaseline : bestFill(); }
-bool barFormsAreAvx2() { return fillBarSpan != fillBarSpanBaseline; }
+void chooseBarForms(bool baseline) { fillBarSpan.choose(baseline); }
+bool barFormsAreAvx2() { return fillBarSpan.usesAvx2(); }
 
 void drawStaticBars() {
     for (int r = 0; r < STATIC_BAND_ROWS; ++r) fillBarRow(BAND_A_TOP + r, BAND_A[r]);

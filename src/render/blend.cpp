@@ -79,18 +79,12 @@ __attribute__((target("avx2"))) void blendRowsAvx2(const BlendArgs& b) {
 #endif
 
 using BlendRows = void (*)(const BlendArgs&);
-BlendRows bestBlend() {
-#if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return blendRowsAvx2;
-#endif
-    return blendRowsBaseline;
-}
-BlendRows blendRows = bestBlend();
+VectorForms<BlendRows> blendRows{blendRowsBaseline, KORVANE_AVX2_FORM(blendRowsAvx2)};
 
 }  // namespace
 
-void chooseBlendForms(bool baseline) { blendRows = baseline ? blendRowsBaseline : bestBlend(); }
-bool blendFormsAreAvx2() { return blendRows != blendRowsBaseline; }
+void chooseBlendForms(bool baseline) { blendRows.choose(baseline); }
+bool blendFormsAreAvx2() { return blendRows.usesAvx2(); }
 
 void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, int blue) {
     if (w < 0 || h < 0) return;
@@ -98,6 +92,6 @@ void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, 
     const long long right = std::min<long long>(static_cast<long long>(x) + w, SCREEN_WIDTH - 1);
     const long long bottom = std::min<long long>(static_cast<long long>(y) + h, SCREEN_HEIGHT - 1);
     if (left > right || top > bottom) return;
-    blendRows({&Framebuffer[top * SCREEN_WIDTH + left], static_cast<int>(bottom - top + 1),
+    blendRows.inUse({&Framebuffer[top * SCREEN_WIDTH + left], static_cast<int>(bottom - top + 1),
                static_cast<int>(right - left + 1), alpha, red, green, blue});
 }

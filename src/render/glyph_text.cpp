@@ -128,13 +128,7 @@ void copyWholeTransparentCells(const uint32_t* const* cells, const int* columns,
         }
 }
 
-CopyWholeCells bestCopy() {
-#if defined(KORVANE_AVX2_FORMS)
-    if (processorHasAvx2()) return copyWholeCellsAvx2;
-#endif
-    return copyWholeCellsBaseline;
-}
-CopyWholeCells copyWholeCells = bestCopy();
+VectorForms<CopyWholeCells> copyWholeCells{copyWholeCellsBaseline, KORVANE_AVX2_FORM(copyWholeCellsAvx2)};
 
 }  // namespace
 
@@ -256,7 +250,7 @@ void drawGlyphTextRows(int x, int y, std::string_view text, int clipLeft, int cl
     if (count == 0) return;
     uint32_t* firstRow = &Framebuffer[(y + row0) * SCREEN_WIDTH];
     if (opaque)
-        copyWholeCells(cells, columns, count, firstRow, rowMask >> row0);
+        copyWholeCells.inUse(cells, columns, count, firstRow, rowMask >> row0);
     else
         copyWholeTransparentCells(cells, columns, count, firstRow, rowMask >> row0);
 }
@@ -277,6 +271,6 @@ void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, i
 
 void chooseGlyphForms(bool baseline) {
     ++drawingVersion;
-    copyWholeCells = baseline ? copyWholeCellsBaseline : bestCopy();
+    copyWholeCells.choose(baseline);
 }
-bool glyphFormsAreAvx2() { return copyWholeCells != copyWholeCellsBaseline; }
+bool glyphFormsAreAvx2() { return copyWholeCells.usesAvx2(); }

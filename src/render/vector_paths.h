@@ -7,7 +7,7 @@
 //   on x86-64 an AVX2 form, marked __attribute__((target("avx2"))) and written with the
 //   <immintrin.h> intrinsics. Both forms give the same pixels.
 // - The form is chosen once, when the program starts, through a function pointer per step set from
-//   processorHasAvx2(); nothing is decided per pixel or per row.
+//   processorHasAvx2() (VectorForms below); nothing is decided per pixel or per row.
 // - Each module has a switch back to its baseline forms and a query for the form in use, so that
 //   tests draw the same frames with both and know they compared two forms:
 //   useBaselineRenderPaths / renderUsesAvx2 (here), useBaselineIntroPaths / introUsesAvx2
@@ -34,6 +34,28 @@ inline bool processorHasAvx2() {
     return false;
 #endif
 }
+
+// A step's AVX2 form where it is built, else nullptr.
+#if defined(KORVANE_AVX2_FORMS)
+#define KORVANE_AVX2_FORM(step) (step)
+#else
+#define KORVANE_AVX2_FORM(step) nullptr
+#endif
+
+// One drawing step's two forms and the one in use: the best the processor runs, until a test
+// switches back to the baseline.
+//   VectorForms<BlendRows> blendRows{blendRowsBaseline, KORVANE_AVX2_FORM(blendRowsAvx2)};
+//   blendRows.inUse(args);
+template <typename Step>
+struct VectorForms {
+    Step baseline;
+    Step avx2;  // nullptr where the AVX2 form is not built
+    Step inUse = best();
+
+    Step best() const { return avx2 != nullptr && processorHasAvx2() ? avx2 : baseline; }
+    void choose(bool useBaseline) { inUse = useBaseline ? baseline : best(); }
+    bool usesAvx2() const { return inUse != baseline; }
+};
 
 // True switches every drawing step of render/ to its baseline form, false back to the best one.
 void useBaselineRenderPaths(bool baseline);
