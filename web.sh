@@ -41,6 +41,8 @@ cp "$out/sid/intro-sid.json" "$site/audio/"
 
 # index.html (from its template) and the issue as HTML.
 build/korvane-web-html src/platform/web/shell/index.html "$site"
+# The engine's size, for the progress line while it downloads.
+sed -i "s/@ENGINE_BYTES@/$(stat -c %s "$site/korvane-engine.wasm")/" "$site/index.html"
 
 if [[ $serve == 0 ]]; then exit 0; fi
 port=${KORVANE_WEB_PORT:-8027}

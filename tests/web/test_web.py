@@ -4,7 +4,7 @@
 # per frame), the reader's mouse and keys, the cards, sound, the links to pages, the letterbox and
 # the HTML edition.
 #
-#   tests/web/test_web.py SITE_DIR BUILD_DIR
+#   tests/web/test_web.py SITE_DIR BUILD_DIR [TEST...]
 import base64
 import functools
 import http.server
@@ -34,8 +34,24 @@ HIDDEN_PAGE = 11
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """The site as a plain static server sends it. A test may make it answer 404 for some paths or
+    send the engine under another type."""
+    missing = set()
+    wasm_type = None
+
     def log_message(self, *args):
         pass
+
+    def send_head(self):
+        if self.path.split("?")[0].lstrip("/") in self.missing:
+            self.send_error(404)
+            return None
+        return super().send_head()
+
+    def guess_type(self, path):
+        if self.wasm_type and str(path).endswith(".wasm"):
+            return self.wasm_type
+        return super().guess_type(path)
 
 
 def start_server():
@@ -343,6 +359,75 @@ class WebEditionTest(unittest.TestCase):
             b.driver.find_element("id", "start").click()
             wait_for("page %d" % page, lambda: b.state()["phase"] == 2 and b.js("return korvaneTest.page()") == page)
 
+    def test_every_load_failure_ends_on_a_card(self):
+        b = self.browser()
+        cases = [
+            ("opened as a file", "file://" + os.path.join(SITE, "index.html"), {}, None, "web server"),
+            ("engine missing", self.base + "index.html", {"missing": {"korvane-engine.wasm"}}, None, "answered 404"),
+            ("network failed", self.base + "index.html", {}, ["*korvane-engine.wasm"], "network failed"),
+            ("engine script missing", self.base + "index.html", {"missing": {"korvane-engine.js"}}, None,
+             "korvane-engine.js"),
+        ]
+        for what, url, handler, blocked, says in cases:
+            with self.subTest(what):
+                QuietHandler.missing = handler.get("missing", set())
+                b.cdp("Network.enable", {})
+                b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+                b.cdp("Network.setBlockedURLs", {"urls": blocked or []})
+                try:
+                    b.driver.get("about:blank")
+                    b.driver.get(url)
+                    wait_for("the page", lambda: b.js("return !!window.korvaneTest"))
+                    wait_for("the failure card", lambda: b.state()["failed"], 10)
+                    self.assertIn(says, b.js("return document.getElementById('failure').innerText"))
+                    self.assertTrue(b.js("return document.getElementById('start').hidden"))
+                    self.assertFalse(b.state()["running"])
+                finally:
+                    QuietHandler.missing = set()
+                    b.cdp("Network.setBlockedURLs", {"urls": []})
+        no_wasm = self.browser(before_load="delete window.WebAssembly;")
+        no_wasm.open(self.base + "index.html")
+        wait_for("the failure card", lambda: no_wasm.state()["failed"], 10)
+        self.assertIn("no WebAssembly", no_wasm.js("return document.getElementById('failure').innerText"))
+
+    def test_wrong_type_compiles_from_the_download(self):
+        QuietHandler.wasm_type = "application/octet-stream"
+        try:
+            b = self.browser()
+            b.cdp("Network.enable", {})
+            b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            b.open(self.base + "index.html")
+            b.driver.find_element("id", "start").click()
+            wait_for("the intro", lambda: b.state()["frames"] >= 1, 20)
+            self.assertEqual(b.state()["compiledFrom"], "bytes")
+        finally:
+            QuietHandler.wasm_type = None
+        b.driver.get(self.base + "index.html")
+        wait_for("the page", lambda: b.js("return !!window.korvaneTest"))
+        b.driver.find_element("id", "start").click()
+        wait_for("the intro", lambda: b.state()["frames"] >= 1, 20)
+        self.assertEqual(b.state()["compiledFrom"], "stream")
+
+    def test_progress_line_after_the_click_until_the_first_frame(self):
+        b = self.browser()
+        b.cdp("Network.enable", {})
+        b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        # 2 Mbit/s: the engine takes seconds to arrive.
+        b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 20,
+                                                   "downloadThroughput": 250000, "uploadThroughput": 250000})
+        b.open(self.base + "index.html")
+        self.assertEqual(b.state()["progress"], "")
+        b.driver.find_element("id", "start").click()
+        seen = []
+        wait_for("a share of the engine", lambda: seen.append(b.state()["progress"]) or
+                 re.search(r"loading the engine: [1-9]\d? %", seen[-1]))
+        self.assertTrue(b.js("return getComputedStyle(document.querySelector('#start .prompt')).visibility")
+                        == "hidden", "the prompt still says click to start while loading")
+        b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                   "downloadThroughput": -1, "uploadThroughput": -1})
+        wait_for("the first frame", lambda: b.state()["frames"] >= 1, 30)
+        self.assertEqual(b.state()["progress"], "")
+
     def test_no_canvas_shows_a_message(self):
         b = self.browser(before_load="HTMLCanvasElement.prototype.getContext = function () { return null; };")
         b.open(self.base + "index.html")
@@ -468,4 +553,4 @@ class HtmlEditionTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])  # further arguments pick tests

@@ -138,30 +138,133 @@
   };
 
   // --- The engine ------------------------------------------------------------------------------
+  // Every way the load can fail ends on the failure card with what happened and what to do; the
+  // card shows as soon as the failure is known, before or after the click.
+  const ENGINE = 'korvane-engine.wasm';
+  const ENGINE_BYTES = parseInt(document.documentElement.dataset.engineBytes || '0', 10);
+  const load = { bytes: 0, stage: 'engine', from: '' };
   let compiled = null;  // the compiled WebAssembly, kept so that "read again" starts at once
-  function makeEngine() {
-    return createKorvane({
-      korvaneCanvas: canvas,
-      korvaneOpenCanvas: openCanvas,
-      korvanePresent: present,
-      korvaneShowPointer: (visible) => stage.classList.toggle('running', !visible),
-      korvaneEnd: () => finish(),
-      korvaneSid: sid,
-      instantiateWasm(imports, done) {
-        const made = compiled ? Promise.resolve(compiled)
-          : WebAssembly.compileStreaming(fetch('korvane-engine.wasm'));
-        made.then((module) => { compiled = module; return WebAssembly.instantiate(module, imports); })
-          .then((instance) => done(instance, compiled));
-        return {};
+  let compiling = null;
+
+  class LoadFailure extends Error {}
+
+  // The download, counted for the progress line as it arrives.
+  function counted(response) {
+    if (!response.body || typeof ReadableStream !== 'function') return response;
+    const reader = response.body.getReader();
+    const stream = new ReadableStream({
+      pull(controller) {
+        return reader.read().then(({ done, value }) => {
+          if (done) { controller.close(); return; }
+          load.bytes += value.length;
+          showProgress();
+          controller.enqueue(value);
+        });
       },
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+    });
+    return new Response(stream, { status: response.status, statusText: response.statusText, headers: response.headers });
+  }
+
+  function compileEngine() {
+    if (compiled) return Promise.resolve(compiled);
+    if (compiling) return compiling;
+    if (location.protocol === 'file:') {
+      return Promise.reject(new LoadFailure('This page was opened as a file, and browsers load no ' +
+        'WebAssembly from files. Serve the folder with any web server, for example with ' +
+        '"python3 -m http.server 8000" run in it, then open http://127.0.0.1:8000/ in the browser.'));
+    }
+    compiling = fetch(ENGINE).catch(() => {
+      throw new LoadFailure('The engine (' + ENGINE + ') could not be fetched: the network failed. ' +
+        'Check the connection and reload the page.');
+    }).then((response) => {
+      if (!response.ok) {
+        throw new LoadFailure('The engine (' + ENGINE + ') could not be fetched: the server answered ' +
+          response.status + ' ' + response.statusText + '. Reload the page; if that does not help, ' +
+          'the site on the server is incomplete.');
+      }
+      const body = counted(response);
+      const copy = body.clone();
+      // A server that sends the engine under another type than application/wasm refuses the
+      // streaming compile: the engine is then compiled from the whole download.
+      const streamed = typeof WebAssembly.compileStreaming === 'function'
+        ? WebAssembly.compileStreaming(body).then((m) => { load.from = 'stream'; return m; })
+        : Promise.reject(new TypeError('no streaming compile'));
+      return streamed.catch((e) => {
+        if (!(e instanceof TypeError)) throw e;
+        return copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))
+          .then((m) => { load.from = 'bytes'; return m; });
+      });
+    }).then((module) => { compiled = module; return module; }, (e) => {
+      compiling = null;
+      if (e instanceof LoadFailure) throw e;
+      throw new LoadFailure('The engine could not be compiled in this browser (' + e.message + ').');
+    });
+    return compiling;
+  }
+
+  function makeEngine() {
+    if (typeof createKorvane !== 'function') {
+      return Promise.reject(new LoadFailure('The engine\'s script (korvane-engine.js) could not be ' +
+        'loaded. Reload the page; if that does not help, the site on the server is incomplete.'));
+    }
+    // A failed compile is not the runtime's to see: it fails the engine's promise here.
+    return new Promise((resolve, reject) => {
+      createKorvane({
+        korvaneCanvas: canvas,
+        korvaneOpenCanvas: openCanvas,
+        korvanePresent: present,
+        korvaneShowPointer: (visible) => stage.classList.toggle('running', !visible),
+        korvaneEnd: () => finish(),
+        korvaneSid: sid,
+        instantiateWasm(imports, done) {
+          compileEngine().then((module) => {
+            load.stage = 'start';
+            showProgress();
+            return WebAssembly.instantiate(module, imports);
+          }).then((instance) => done(instance, compiled), reject);
+          return {};
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+      }).then(resolve, (e) => reject(e instanceof LoadFailure ? e
+        : new LoadFailure('The engine stopped with an error (' + e + ').')));
     });
   }
-  let pending = makeEngine();
-
   const test = { presented: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0 };
   let running = false, starting = false;
+  const progress = document.getElementById('progress');
+
+  // After the click, until the first frame: what the page is waiting for.
+  function showProgress() {
+    if (!starting) return;
+    let text = 'starting';
+    if (load.stage === 'engine') {
+      text = 'loading the engine';
+      if (ENGINE_BYTES > 0) text += ': ' + Math.min(99, Math.floor(100 * load.bytes / ENGINE_BYTES)) + ' %';
+    }
+    progress.textContent = text + '\u2026';
+  }
+
+  function fail(text) {
+    document.getElementById('failure').textContent = text;
+    starting = false;
+    startCard.hidden = true;
+    closingCard.hidden = true;
+    failedCard.hidden = false;
+  }
+
+  function loadFailed(e) {
+    fail(e instanceof LoadFailure ? e.message : 'The engine could not be loaded in this browser (' + e + ').');
+  }
+
+  let pending = null;
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser runs no WebAssembly, so the issue cannot be shown here. A current Firefox, ' +
+      'Chromium, Chrome, Edge or Safari runs it; the text version needs none.');
+  } else {
+    pending = makeEngine();
+    pending.catch(loadFailed);
+  }
 
   function deepLinkPage() {
     const m = /^#page=(\d+)$/.exec(location.hash);
@@ -176,27 +279,28 @@
     requestAnimationFrame(tick);
   }
 
-  function fail(text) {
-    if (text) document.getElementById('failure').textContent = text;
-    startCard.hidden = true;
-    failedCard.hidden = false;
-  }
-
   function start() {
-    if (running || starting) return;
+    if (running || starting || !pending) return;
     starting = true;
     test.clickAt = performance.now();
+    showProgress();
+    startCard.classList.add('loading');
     if (audio) audio.resume();
     pending.then((instance) => {
       engine = instance;
-      if (!engine._korvaneStart(testMode ? 1 : 0, deepLinkPage())) { engine = null; fail(); return; }
+      if (!engine._korvaneStart(testMode ? 1 : 0, deepLinkPage())) {
+        engine = null;
+        fail('This browser gives the page no canvas to draw on, so the issue cannot be shown here.');
+        return;
+      }
       startCard.hidden = true;
+      startCard.classList.remove('loading');
       closingCard.hidden = true;
       starting = false;
       running = true;
       test.presented = 0;
       requestAnimationFrame(tick);
-    }, () => { starting = false; fail('The engine could not be loaded in this browser.'); });
+    }, () => {});
   }
 
   // The program has ended (Escape or the exit tab): the closing card, and a fresh engine ready.
@@ -205,6 +309,7 @@
     stage.classList.remove('running');
     closingCard.hidden = false;
     pending = makeEngine();
+    pending.catch(loadFailed);
     document.getElementById('again').focus();
   }
 
@@ -215,7 +320,6 @@
 
   // A link to another page of this one opens the issue there, from the start card.
   window.addEventListener('hashchange', () => location.reload());
-  if (typeof WebAssembly !== 'object') fail('This browser runs no WebAssembly, so the issue cannot be shown here.');
   startCard.addEventListener('click', (e) => { if (e.target.tagName !== 'A') start(); });
   document.getElementById('fullscreen').addEventListener('click', (e) => {
     e.stopPropagation();
@@ -233,7 +337,8 @@
   window.korvaneTest = {
     testMode,
     state: () => ({ frames: test.presented, running, phase: engine ? engine._korvanePhase() : 0,
-      closing: !closingCard.hidden, failed: !failedCard.hidden, firstFrameMs: test.firstFrameAt - test.clickAt,
+      closing: !closingCard.hidden, failed: !failedCard.hidden, compiledFrom: load.from,
+      progress: startCard.hidden ? '' : progress.textContent, firstFrameMs: test.firstFrameAt - test.clickAt,
       firstFrameAt: test.firstFrameAt,
       audio: audio ? audio.state : 'none', sidReady: !!sidBuffer,
       sidFrames: sidBuffer ? sidBuffer.length : 0, sidExpected: sidManifest ? sidManifest.frames : 0 }),
