@@ -1,5 +1,7 @@
 // The issue compiler: reads the issue folder, checks every rule the engine relies on, and writes
-// the sources of the korvane_issue library.
+// the sources of the korvane_issue library. Its reading and checking is a library of its own
+// (korvane_issue_checks): the build's compiler and the program's --issue read a folder the same
+// way, into an IssueInMemory or into the messages that say where it breaks a rule.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "content/issue_data.h"
 
 // Collects errors and warnings in the form "file:line:column: message"; any error fails the run.
 // At most SHOWN_PER_FILE messages of each file and SHOWN_MESSAGES in all are printed; the rest are
@@ -85,7 +89,10 @@ struct IssueFacts {
 };
 bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* facts);
 
-// Texts: the issue file, pages, ticker, intro texts, tune credits. Writes <out>/issue_texts.cpp when all is well.
+// Texts: the issue file, pages, ticker, intro texts, tune credits, into *out (the fields of the
+// texts). True when none of them broke a rule (errors reported before the call do not count).
+bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out);
+// The same, then writes <out>/issue_texts.cpp when all is well.
 bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
 
 // Which tunes get a trial render (the file name under assets/). The build plays every tune; an
@@ -94,7 +101,13 @@ bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnosti
 struct AssetChecks {
     std::function<bool(const std::string& asset)> render = [](const std::string&) { return true; };
 };
-// Assets: sizes, headers and a trial render of every tune. Writes <out>/issue_assets.S and
-// <out>/issue_assets.cpp when all is well.
+// Assets: sizes, headers and a trial render of every tune; each file's bytes into out->assets.
+// True when none of them broke a rule.
+bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out,
+                     const AssetChecks& checks = AssetChecks{});
+// The same, then writes <out>/issue_assets.S and <out>/issue_assets.cpp when all is well.
 bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
                    const AssetChecks& checks = AssetChecks{});
+
+// The whole folder: texts, then assets. True when it keeps every rule; *out is whole only then.
+bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, const AssetChecks& checks = AssetChecks{});

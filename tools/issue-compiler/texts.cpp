@@ -147,9 +147,10 @@ bool toCp437(std::string_view line, const std::string& file, int lineNo, Cp437& 
             if (cp == Utf8Char::MALFORMED) continue;  // reported by the decoder
             std::string what = cp == '\t' ? "a tab (use spaces)"
                                : cp < 32 || cp == 127
-                                   ? "control character " + codePointName(cp)
-                                   : "character " + codePointName(cp) + " '" + std::string(chars[i].bytes(line)) + "'";
-            diag.error(file, lineNo, static_cast<int>(i) + 1, what + " is not in code page 437");
+                                   ? "control character " + codePointName(cp) + " is not in code page 437"
+                                   : "character " + codePointName(cp) + " '" + std::string(chars[i].bytes(line)) +
+                                         "' is not in code page 437";
+            diag.error(file, lineNo, static_cast<int>(i) + 1, what);
             ok = false;
             continue;
         }
@@ -181,11 +182,8 @@ std::string readable(const IssueFolder& issue, const std::string& relative, Diag
     return issue.path(relative);
 }
 
-struct Page {
-    std::vector<std::string> lines;  // code page 437, line 1 first, up to and including "<END>"
-};
-
-void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& diag, Page* page) {
+// *lines: code page 437, line 1 first, up to and including "<END>".
+void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& diag, std::vector<std::string>* pageLines) {
     char name[32];
     std::snprintf(name, sizeof name, "pages/%02d.txt", number);
     std::vector<uint8_t> bytes;
@@ -209,7 +207,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
             continue;
         }
         // A page without an end is an error anyway: past what the reader can show, nothing is kept.
-        if (page->lines.size() <= static_cast<size_t>(LAST_SHOWN_LINE)) page->lines.push_back(text);
+        if (pageLines->size() <= static_cast<size_t>(LAST_SHOWN_LINE)) pageLines->push_back(text);
         if (text == END_TAG) {
             endLine = lineNo;
             if (lineNo > LAST_SHOWN_LINE)
@@ -278,8 +276,8 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
 }
 
 struct IntroSet {
-    std::string lines[6];  // 1..5
-    std::vector<std::string> pieces;
+    std::string* lines;  // 1..5
+    std::vector<std::string>* pieces;
 };
 
 // The intro font covers codes 32..95 (space to underscore); lines are centred, at most 50 wide.
@@ -303,7 +301,7 @@ void checkIntroText(const std::string& file, int lineNo, std::string_view text, 
                                                     " characters long; at most " + std::to_string(maxLength) + " fit the screen");
 }
 
-void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagnostics& diag, IntroSet* set) {
+void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagnostics& diag, const IntroSet& set) {
     std::vector<uint8_t> bytes;
     std::vector<std::string_view> lines;
     std::string file = readable(issue, name, diag, &bytes, &lines);
@@ -316,14 +314,14 @@ void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagno
         std::string line = toUpper ? upper(std::string(lines[i])) : std::string(lines[i]);
         checkIntroText(file, static_cast<int>(i) + 1, line, i < 5 ? INTRO_LINE_MAX_LENGTH : 0, diag);
         if (i < 5)
-            set->lines[i + 1] = line;
+            set.lines[i + 1] = line;
         else
-            addPiece(line, &set->pieces);
+            addPiece(line, set.pieces);
     }
-    if (set->pieces.empty()) diag.error(file, static_cast<int>(lines.size()) + 1, 1, "the scroller message (from line 6 on) is empty");
+    if (set.pieces->empty()) diag.error(file, static_cast<int>(lines.size()) + 1, 1, "the scroller message (from line 6 on) is empty");
 }
 
-void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::string titles[5], std::string composers[5]) {
+void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::string* titles, std::string* composers) {
     std::vector<uint8_t> bytes;
     std::vector<std::string_view> lines;
     std::string file = readable(issue, "tunes.txt", diag, &bytes, &lines);
@@ -370,51 +368,66 @@ std::string literalList(const std::vector<std::string>& items) {
 
 }  // namespace
 
-bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag) {
+bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out) {
     Cp437 cp437;
     if (!cp437.available()) {
         diag.error("iconv", "the C library has no CP437 conversion");
         return false;
     }
+    const int errorsBefore = diag.errorCount();
     IssueFacts facts;
     checkIssueFile(issue, diag, &facts);
-    Page pages[PAGE_COUNT + 1];
-    for (int p = 1; p <= PAGE_COUNT; ++p) checkPage(issue, p, cp437, diag, &pages[p]);
-    std::vector<std::string> ticker;
-    checkTicker(issue, cp437, diag, &ticker);
-    IntroSet normal, alternative;
-    checkIntro(issue, "intro-normal.txt", true, diag, &normal);
-    checkIntro(issue, "intro-alternative.txt", false, diag, &alternative);
-    std::string titles[5], composers[5];
-    checkTunes(issue, cp437, diag, titles, composers);
-    if (diag.errorCount() > 0) return false;
+    out->number = facts.number;
+    out->month = facts.month;
+    out->year = facts.year;
+    out->heading = facts.heading;
+    for (int p = 1; p <= PAGE_COUNT; ++p) {
+        out->pages[p].clear();
+        checkPage(issue, p, cp437, diag, &out->pages[p]);
+    }
+    out->tickerPieces.clear();
+    checkTicker(issue, cp437, diag, &out->tickerPieces);
+    out->introNormalPieces.clear();
+    out->introAlternativePieces.clear();
+    checkIntro(issue, "intro-normal.txt", true, diag, {out->introNormalLines, &out->introNormalPieces});
+    checkIntro(issue, "intro-alternative.txt", false, diag, {out->introAlternativeLines, &out->introAlternativePieces});
+    checkTunes(issue, cp437, diag, out->tuneTitles, out->tuneComposers);
+    return diag.errorCount() == errorsBefore;
+}
 
+static std::string issueTextsSource(const IssueFolder& issue, const IssueInMemory& in) {
     std::string src = "// Generated by korvane-issue-compiler from " + commentSafe(issue.dir) +
                       ". Do not edit: edit the issue folder and rebuild.\n"
                       "#include \"content/issue_data.h\"\n\nnamespace {\n";
     for (int p = 1; p <= PAGE_COUNT; ++p)
-        src += "const char* const PAGE_" + std::to_string(p) + "_LINES[] = {\n" + literalList(pages[p].lines) + "};\n";
+        src += "const char* const PAGE_" + std::to_string(p) + "_LINES[] = {\n" + literalList(in.pages[p]) + "};\n";
     src += "}  // namespace\n\nconst IssuePageSource IssuePages[PAGE_COUNT + 1] = {\n    {nullptr, 0},\n";
     for (int p = 1; p <= PAGE_COUNT; ++p)
-        src += "    {PAGE_" + std::to_string(p) + "_LINES, " + std::to_string(pages[p].lines.size()) + "},\n";
+        src += "    {PAGE_" + std::to_string(p) + "_LINES, " + std::to_string(in.pages[p].size()) + "},\n";
     src += "};\n\n";
-    src += "const int IssueNumber = " + std::to_string(facts.number) + ";\n";
-    src += "const int IssueMonth = " + std::to_string(facts.month) + ";\n";
-    src += "const int IssueYear = " + std::to_string(facts.year) + ";\n";
-    src += "const char* const IssueHeadingText = " + cppLiteral(facts.heading) + ";\n\n";
-    src += "const char* const IssueTickerPieces[] = {\n" + literalList(ticker) + "};\n";
-    src += "const int IssueTickerPieceCount = " + std::to_string(ticker.size()) + ";\n\n";
-    auto introSet = [&](const char* name, const IntroSet& set) {
+    src += "const int IssueNumber = " + std::to_string(in.number) + ";\n";
+    src += "const int IssueMonth = " + std::to_string(in.month) + ";\n";
+    src += "const int IssueYear = " + std::to_string(in.year) + ";\n";
+    src += "const char* const IssueHeadingText = " + cppLiteral(in.heading) + ";\n\n";
+    src += "const char* const IssueTickerPieces[] = {\n" + literalList(in.tickerPieces) + "};\n";
+    src += "const int IssueTickerPieceCount = " + std::to_string(in.tickerPieces.size()) + ";\n\n";
+    auto introSet = [&](const char* name, const std::string* lines, const std::vector<std::string>& pieces) {
         src += std::string("const char* const IssueIntro") + name + "Lines[INTRO_LINE_COUNT + 1] = {\n" +
-               literalList(std::vector<std::string>(set.lines, set.lines + 6)) + "};\n";
-        src += std::string("const char* const IssueIntro") + name + "Pieces[] = {\n" + literalList(set.pieces) + "};\n";
-        src += std::string("const int IssueIntro") + name + "PieceCount = " + std::to_string(set.pieces.size()) + ";\n\n";
+               literalList(std::vector<std::string>(lines, lines + INTRO_LINE_COUNT + 1)) + "};\n";
+        src += std::string("const char* const IssueIntro") + name + "Pieces[] = {\n" + literalList(pieces) + "};\n";
+        src += std::string("const int IssueIntro") + name + "PieceCount = " + std::to_string(pieces.size()) + ";\n\n";
     };
-    introSet("Normal", normal);
-    introSet("Alternative", alternative);
+    introSet("Normal", in.introNormalLines, in.introNormalPieces);
+    introSet("Alternative", in.introAlternativeLines, in.introAlternativePieces);
     src += "const char* const IssueTuneTitles[TUNE_COUNT + 1] = {\n" +
-           literalList(std::vector<std::string>(titles, titles + 5)) + "};\n";
+           literalList(std::vector<std::string>(in.tuneTitles, in.tuneTitles + TUNE_COUNT + 1)) + "};\n";
     src += "const char* const IssueTuneComposers[TUNE_COUNT + 1] = {\n" +
-           literalList(std::vector<std::string>(composers, composers + 5)) + "};\n";
-    return writeFilesAtomically({{outDir + "/issue_texts.cpp", src}}, diag);
+           literalList(std::vector<std::string>(in.tuneComposers, in.tuneComposers + TUNE_COUNT + 1)) + "};\n";
+    return src;
+}
+
+bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag) {
+    IssueInMemory in;
+    if (!readIssueTexts(issue, diag, &in) || diag.errorCount() > 0) return false;
+    return writeFilesAtomically({{outDir + "/issue_texts.cpp", issueTextsSource(issue, in)}}, diag);
 }
