@@ -1,7 +1,8 @@
 // korvane-icon: the desktop icon, drawn from the intro logo: the first letter of the logo's
 // top line, on a transparent square, written as PNG at each size asked for.
 //
-//   korvane-icon OUT_DIR 32 48 64 128 256    writes OUT_DIR/korvane-32.png and so on
+//   korvane-icon OUT_DIR 32 48 64 128 256    writes OUT_DIR/korvane-32.png and so on, and
+//                                            OUT_DIR/korvane.ico with the sizes up to 256
 //
 // The letter is the left part of the logo's first band of rows (its top line of lettering), as
 // wide as 1.6 times the band is tall (the logo's letters are about that shape), cut at the
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -111,6 +113,34 @@ std::vector<uint8_t> drawIcon(const uint8_t* image, const uint8_t* palette, cons
     return rgba;
 }
 
+// A Windows icon file: a directory of the images, each stored as a whole PNG file (which Windows
+// reads since Vista). Sizes above 256 have no place in it.
+bool writeIco(const std::string& path, const std::vector<std::pair<int, std::vector<uint8_t>>>& pngs) {
+    std::vector<uint8_t> out;
+    auto put16 = [&](unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    put16(0);
+    put16(1);  // an icon, not a cursor
+    put16(static_cast<unsigned>(pngs.size()));
+    uint32_t offset = 6 + 16 * static_cast<uint32_t>(pngs.size());
+    for (const auto& [size, png] : pngs) {
+        out.push_back(static_cast<uint8_t>(size == 256 ? 0 : size));  // 0 stands for 256
+        out.push_back(static_cast<uint8_t>(size == 256 ? 0 : size));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        put16(1);   // colour planes
+        put16(32);  // bits per pixel
+        put32(static_cast<uint32_t>(png.size()));
+        put32(offset);
+        offset += static_cast<uint32_t>(png.size());
+    }
+    for (const auto& entry : pngs) out.insert(out.end(), entry.second.begin(), entry.second.end());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +155,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-icon: the logo is empty\n");
         return 1;
     }
+    std::vector<std::pair<int, std::vector<uint8_t>>> icoImages;
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 16 || size > 1024) {
@@ -137,6 +168,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write\n", path.c_str());
             return 1;
         }
+        if (size > 256) continue;
+        int length = 0;
+        unsigned char* png = stbi_write_png_to_mem(rgba.data(), size * 4, size, size, 4, &length);
+        if (!png) {
+            std::fprintf(stderr, "korvane-icon: cannot encode the %d-pixel image\n", size);
+            return 1;
+        }
+        icoImages.emplace_back(size, std::vector<uint8_t>(png, png + length));
+        STBIW_FREE(png);
+    }
+    const std::string ico = std::string(argv[1]) + "/korvane.ico";
+    if (!icoImages.empty() && !writeIco(ico, icoImages)) {
+        std::fprintf(stderr, "%s: cannot write\n", ico.c_str());
+        return 1;
     }
     return 0;
 }

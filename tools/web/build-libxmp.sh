@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(realpath -m "$1")
 mkdir -p "$dir"
-src=$("$here/fetch-libxmp.sh" "$dir/source" 2>"$dir/fetch.log") || { cat "$dir/fetch.log" >&2; exit 1; }
+src=$("$here/../fetch-source.sh" libxmp-dev "$dir/source" 2>"$dir/fetch.log") || { cat "$dir/fetch.log" >&2; exit 1; }
 install="$dir/install"
 stamp="$install/.built-from"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$src" && -f "$install/lib/libxmp.a" ]]; then exit 0; fi

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Fetches Debian's source package of libxmp (the version the desktop build links against) into
-# DIR and unpacks it there, checked against its .dsc by the package tools. The source entries are
-# the machine's own apt entries turned into deb-src, in a private sources file and lists folder,
-# so the machine's package lists are left alone. Prints the unpacked source folder.
+# Fetches Debian's source package of an installed library package (the version the desktop build
+# links against, e.g. libxmp-dev gives libxmp's source) into DIR and unpacks it there, checked
+# against its .dsc by the package tools. The source entries are the machine's own apt entries
+# turned into deb-src, in a private sources file and lists folder, so the machine's package lists
+# are left alone. Prints the unpacked source folder.
 #
-#   tools/web/fetch-libxmp.sh DIR
+#   tools/fetch-source.sh BINARY-PACKAGE DIR
 set -euo pipefail
-dir=$(realpath -m "$1")
+binary=$1
+dir=$(realpath -m "$2")
 mkdir -p "$dir/apt/lists/partial" "$dir/apt/archives/partial" "$dir/apt/cache"
-version=$(dpkg-query -W -f='${source:Version}' libxmp-dev 2>/dev/null || true)
-[[ -n "$version" ]] || { echo "fetch-libxmp: libxmp-dev is not installed (scripts/packages.txt)" >&2; exit 1; }
+version=$(dpkg-query -W -f='${source:Version}' "$binary" 2>/dev/null || true)
+package=$(dpkg-query -W -f='${source:Package}' "$binary" 2>/dev/null || true)
+[[ -n "$version" && -n "$package" ]] ||
+  { echo "fetch-source: $binary is not installed (scripts/packages.txt)" >&2; exit 1; }
 upstream=${version#*:}
 upstream=${upstream%-*}
-src="$dir/libxmp-$upstream"
+src="$dir/$package-$upstream"
 if [[ -f "$src/.korvane-checked" ]]; then echo "$src"; exit 0; fi
 
 # The machine's deb entries, as deb-src: deb822 stanzas and one-line entries alike.
@@ -38,8 +42,8 @@ apt-get "${opts[@]}" -qq update >&2
 cd "$dir"
 rm -rf "$src"
 # apt-get source checks the downloads against the signed index, dpkg-source -x against the .dsc.
-apt-get "${opts[@]}" -qq source --download-only "libxmp=$version" >&2
-dsc=$(ls "$dir"/libxmp_"$upstream"*.dsc | head -n 1)
+apt-get "${opts[@]}" -qq source --download-only "$package=$version" >&2
+dsc=$(ls "$dir"/"$package"_"$upstream"*.dsc | head -n 1)
 dpkg-source --no-copy -x "$dsc" "$src" >&2
 touch "$src/.korvane-checked"
 echo "$src"
