@@ -4,17 +4,21 @@
 // renderer costs ten times more than the picture) the frame goes straight into the window's own
 // surface, shared with the X server: scaled once by our sharp scaler into the target rectangle, the
 // black bars drawn once per layout, and only the rows that changed since the last frame scaled and
-// sent. The two give the same picture.
+// sent. The two give the same picture. On Windows the renderer (Direct3D) is the normal path and
+// the window surface the fallback.
 #include "platform/sdl/presenter.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <dirent.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +35,10 @@ namespace {
 // Asking GL loads the driver (for Mesa's llvmpipe 43 MB of LLVM, a worker thread per core and a
 // shader cache written under the home folder) and none of it can be unloaded again. So a machine
 // without a GPU device node is taken as having no GPU without asking, and elsewhere a child process
-// asks and ends, taking the driver with it.
+// asks and ends, taking the driver with it. On Windows every display has a Direct3D driver of its
+// own: the renderer is taken without asking.
 
+#ifndef _WIN32
 int probeAnswer = -1;  // read end of the child's answer, -1 when no child was started
 pid_t probeChild = -1;
 constexpr int PROBE_TIMEOUT_MS = 3000;
@@ -77,6 +83,20 @@ bool gpuAnswered() {
     while (waitpid(probeChild, nullptr, 0) < 0 && errno == EINTR) {
     }
     return got && answer == 'g';
+}
+#else
+bool gpuAnswered() { return true; }
+#endif
+
+// KORVANE_PRESENTER=renderer or =surface takes that path whatever the machine has (for tests and
+// for a driver that misbehaves); any other value, or none, leaves the choice to the program.
+enum class Forced { None, Renderer, Surface };
+Forced forcedPresenter() {
+    const char* asked = SDL_getenv("KORVANE_PRESENTER");
+    if (!asked) return Forced::None;
+    if (std::strcmp(asked, "renderer") == 0) return Forced::Renderer;
+    if (std::strcmp(asked, "surface") == 0) return Forced::Surface;
+    return Forced::None;
 }
 
 // --- The layout ----------------------------------------------------------------------------------
@@ -126,7 +146,9 @@ void layOutRenderer() {
 }
 
 bool openRenderer(Uint32 flags) {
+#ifndef _WIN32
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
     gpu.renderer = SDL_CreateRenderer(window, -1, flags);
     if (!gpu.renderer) return false;
     gpu.frame = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frameWidth,
@@ -268,6 +290,8 @@ bool openSurface() {
 }  // namespace
 
 void startGpuProbe() {
+#ifndef _WIN32
+    if (forcedPresenter() != Forced::None) return;
     if (probeAnswer >= 0 || !gpuDeviceExists()) return;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -285,6 +309,7 @@ void startGpuProbe() {
     }
     probeAnswer = fds[0];
     probeChild = child;
+#endif
 }
 
 bool openPresenter(SDL_Window* programWindow, int width, int height) {
@@ -292,6 +317,9 @@ bool openPresenter(SDL_Window* programWindow, int width, int height) {
     frameWidth = width;
     frameHeight = height;
     target = {0, 0, width, height};
+    const Forced forced = forcedPresenter();
+    if (forced == Forced::Renderer) return openRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (forced == Forced::Surface) return openSurface();
     if (gpuAnswered() && openRenderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return true;
     if (openSurface()) return true;
     // A surface in some other pixel layout: SDL's software renderer converts.

@@ -2,9 +2,11 @@
 // frame's size and letterboxed, pixel-crisp, on any other (presenter.cpp); input through
 // InputState; pacing to the display's refresh where retrace sync is not effective.
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -153,6 +155,7 @@ int windowScaleFor(int width, int height) {
     return scale;
 }
 
+#ifndef _WIN32
 // Without a session bus address libdbus (which SDL asks for the screen saver and input methods)
 // would run the first `dbus-launch` found on the PATH. Where the user's bus is not at its usual
 // place, no bus is looked for at all: the address names no transport, and connecting fails at once.
@@ -190,6 +193,11 @@ void handleLostXDisplay() {
     if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(displayConnectionLost);
     dlclose(xlib);  // only drops the reference taken here; SDL keeps the library loaded
 }
+#else
+// Windows has neither a session bus nor an X connection to lose.
+void keepDbusFromLaunching() {}
+void handleLostXDisplay() {}
+#endif
 
 }  // namespace
 
@@ -272,7 +280,11 @@ double clockSeconds() {
 TimeOfDay localTimeOfDay() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
@@ -283,5 +295,10 @@ void endProcess(int status) {
     // released: the system takes back the screen and the audio devices, and no destructors run.
     stopPlayersFading();
     std::fflush(nullptr);
+#ifdef _WIN32
+    // A Windows status is 32 bits wide: -1 reaches the caller as -1 (0xFFFFFFFF).
+    std::_Exit(status);
+#else
     std::_Exit(status & 0xFF);
+#endif
 }
