@@ -63,14 +63,15 @@ int rainbowChannel(double t, double rate) { return static_cast<int>(std::nearbyi
 // The "<H6>" rainbow follows colourPhase: pixel k shows the colour of t = k + colourPhase. Every
 // rainbow of one frame is the same row, and from one frame to the next the row moves left by the
 // phase's step, so only the colours for the newly reached t are worked out.
+uint32_t rainbowColourAt(int k, int phase) {
+    const double t = static_cast<double>(k) + phase;
+    return rgb(rainbowChannel(t, 0.002), rainbowChannel(t, 0.003), rainbowChannel(t, 0.001));
+}
+
 const uint32_t* rainbowRow() {
     static uint32_t row[BAR_PIXELS];
     static bool valid = false;
     static int phase = 0;
-    auto colourAt = [](int k, int p) {
-        const double t = static_cast<double>(k) + p;
-        return rgb(rainbowChannel(t, 0.002), rainbowChannel(t, 0.003), rainbowChannel(t, 0.001));
-    };
     const long long step = static_cast<long long>(reader.colourPhase) - phase;
     if (valid && step == 0) return row;
     int first = 0;  // pixels from here on are worked out anew
@@ -78,7 +79,7 @@ const uint32_t* rainbowRow() {
         std::memmove(row, row + step, sizeof(uint32_t) * (BAR_PIXELS - step));
         first = BAR_PIXELS - static_cast<int>(step);
     }
-    for (int k = first; k < BAR_PIXELS; ++k) row[k] = colourAt(k, reader.colourPhase);
+    for (int k = first; k < BAR_PIXELS; ++k) row[k] = rainbowColourAt(k, reader.colourPhase);
     phase = reader.colourPhase;
     valid = true;
     return row;
@@ -91,12 +92,19 @@ void fillBarRow(int row, uint32_t colour) {
     std::fill(out, out + BAR_PIXELS, colour);
 }
 
-void drawHeadingBar(int style, int y) {
+// A heading's rule or bar; the frame takes the rainbow from its kept row (cached), a drawing
+// without caches works every colour out.
+void drawHeadingBar(int style, int y, bool cached) {
     if (style <= 6) {
         const int row = y + RULE_ROW;
         if (!insideViewport(row)) return;
+        uint32_t* out = &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT];
+        if (style == 6 && !cached) {
+            for (int k = 0; k < BAR_PIXELS; ++k) out[k] = rainbowColourAt(k, reader.colourPhase);
+            return;
+        }
         const uint32_t* colours = style == 6 ? rainbowRow() : FIXED_RULES.row[style];
-        std::copy(colours, colours + BAR_PIXELS, &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT]);
+        std::copy(colours, colours + BAR_PIXELS, out);
         return;
     }
     for (int i = 0; i < BAR_ROWS; ++i) {
@@ -117,15 +125,49 @@ void drawHeadingBar(int style, int y) {
     }
 }
 
-// One text line at y. While a transition runs, the rows its combs paint black in this frame are
-// left out: the frame comes out the same, and half the text of a transition frame is not drawn.
-void drawTextLine(int y, const std::string& text, int variant) {
+// The glyph rows of a text line at y that this frame shows: while a transition runs, the rows its
+// blinds paint black in this frame are left out (the frame comes out the same, and half the text
+// of a transition frame is not drawn).
+uint32_t shownGlyphRows(int y) {
     uint32_t rows = ALL_GLYPH_ROWS;
     if (reader.transitionState != TRANSITION_IDLE)
         for (int row = 0; row < GLYPH_HEIGHT; ++row)
             if (transitionCoversRow(y + row)) rows &= ~(1u << row);
+    return rows;
+}
+
+// One text line at y, from the prepared coloured cells.
+void drawTextLine(int y, const std::string& text, int variant) {
     drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
-                      rows);
+                      shownGlyphRows(y));
+}
+
+// The same pixel by pixel from the GlyphSheet and the ColourVariantTable, with no prepared cell:
+// the drawing that the cells and the kept lines must give back.
+void drawTextLineFromSheet(int y, const std::string& text, int variant) {
+    if (variant < 0 || variant > COLOUR_VARIANT_COUNT) return;
+    const bool opaque = variant <= LAST_OPAQUE_VARIANT;
+    const uint32_t rows = shownGlyphRows(y);
+    int x = VIEW_X + TEXT_INDENT;
+    for (unsigned char code : text) {
+        if (x > VIEW_X + VIEW_WIDTH) break;
+        if (code >= FIRST_GLYPH_CODE) {
+            const int sheetX = (code - FIRST_GLYPH_CODE) * GLYPH_WIDTH + 1;
+            for (int row = 0; row < GLYPH_HEIGHT; ++row) {
+                const int screenY = y + row;
+                if (!(rows >> row & 1) || screenY < VIEW_Y || screenY > VIEW_Y + VIEW_HEIGHT) continue;
+                for (int col = 0; col < GLYPH_WIDTH; ++col) {
+                    const int screenX = x + col, sheetColumn = sheetX + col;
+                    if (screenX < VIEW_X || screenX > VIEW_X + VIEW_WIDTH) continue;
+                    const int index =
+                        sheetColumn < GLYPH_SHEET_WIDTH ? GlyphSheet[row * GLYPH_SHEET_WIDTH + sheetColumn] & 0xFF : 0;
+                    if (opaque || index != TRANSPARENT_INDEX)
+                        Framebuffer[screenY * SCREEN_WIDTH + screenX] = ColourVariantTable[variant][index];
+                }
+            }
+        }
+        x += GLYPH_WIDTH;
+    }
 }
 
 }  // namespace
@@ -221,7 +263,7 @@ void drawPageLines(int firstLine, bool onBackground) {
         int style = 0;
         if (text.size() >= 4 && text[0] == '<' && isHeadingTag(text, &style)) {
             background.copyTo(y + LINE_HEIGHT);
-            drawHeadingBar(style, y);
+            drawHeadingBar(style, y, onBackground);
             continue;
         }
         const int variant = LineColourTable[line][column];
@@ -235,7 +277,7 @@ void drawPageLines(int firstLine, bool onBackground) {
             drawTextLineOnBackground(line, y, text, variant, from, to);
             continue;
         }
-        drawTextLine(y, text, variant);
+        drawTextLineFromSheet(y, text, variant);
     }
     background.copyTo(VIEW_Y + VIEW_HEIGHT + 1);
 }

@@ -32,10 +32,12 @@ int lastScrollLine();
 // Copies page 1..13 out of the PageStore into PageView (displayedPage then names it), finds its
 // end tag and puts the scroll at line 1, offset 1.
 void loadPage(int page);
-// Draws the lines from firstLine down to the first one below the viewport.
+// Draws the lines from firstLine down to the first one below the viewport, without any cache:
+// every glyph pixel from the GlyphSheet and the ColourVariantTable, the rainbow worked out anew.
 void drawPage(int firstLine);
 // The same over the background of the viewport's rows (VIEW_Y..VIEW_Y + VIEW_HEIGHT), each line's
-// rows of it copied just before the line is drawn on them.
+// rows of it copied just before the line is drawn on them; the frame's form, which draws from the
+// coloured cells, the kept lines and the kept rainbow row and gives back what drawPage would draw.
 void drawPageOnBackground(int firstLine);
 // The thumb, when the page is long enough to scroll; drawScrollThumbAt puts it where it stands
 // for the given scroll line.

@@ -5,7 +5,8 @@
 // drawPageOnBackground(scrollLine) and drawScrollThumbAt(the scrollLine before the keys): the
 // picture drawBackground, drawScrollThumb, pollReaderKeys and drawPage(scrollLine) give one after
 // the other, with every viewport row written while it is in the cache (the thumb's column lies
-// beside the viewport). The tests check those single steps on their own.
+// beside the viewport). The single steps keep nothing from one frame to the next; the tests hold
+// the frame, with its caches, to them.
 #pragma once
 
 #include "reader/menu.h"

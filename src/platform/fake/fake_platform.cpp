@@ -46,6 +46,8 @@ void fakeSetTimeOfDay(TimeOfDay time) { state().timeOfDay = time; }
 void fakePush(const InputEvent& event) { state().input.push(event); }
 void fakeSchedule(int frame, const InputEvent& event) { state().scheduled.emplace(frame, event); }
 void fakeTakeIn() { state().input.takeIn(); }
+InputState fakeInput() { return state().input; }
+void fakeSetInput(const InputState& input) { state().input = input; }
 int fakeFramesPresented() { return state().framesPresented; }
 const std::vector<uint32_t>& fakeLastFrame() { return state().lastFrame; }
 void fakeOnPresent(std::function<void(int, const uint32_t*)> hook) { state().onPresent = std::move(hook); }

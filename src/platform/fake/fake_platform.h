@@ -20,6 +20,10 @@ void fakeSetTimeOfDay(TimeOfDay time);
 void fakePush(const InputEvent& event);         // taken in by the next presentFrame
 void fakeSchedule(int frame, const InputEvent& event);  // in force when frame `frame` (1-based) is composed
 void fakeTakeIn();                              // takes in pending events now, as a presentFrame would
+// The input as it stands (pending events, key states and their latches, mouse, wheel), and put
+// back: for a test that runs one frame two ways from the same input.
+InputState fakeInput();
+void fakeSetInput(const InputState& input);
 
 int fakeFramesPresented();
 // A copy of the last presented frame, of the size openDisplay was given (empty before it).
