@@ -5,9 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-packages.sh scripts/packages.txt
 scripts/configure.sh
-cmake --build build --target korvane -j "$(nproc)"
-status=0
-build/korvane "$@" || status=$?
-# The program itself says nothing when it finds no display; the script does.
-[[ $status -eq 255 ]] && echo "run.sh: KORVANE found no display to open (is DISPLAY set?)" >&2
-exit "$status"
+# The build says only what it does: nothing at all when the program is up to date.
+cmake --build build --target korvane -j "$(nproc)" |
+  { grep -Ev '^(\[ *[0-9]+%\] Built target |Consolidate compiler generated dependencies|ninja: no work to do)' || true; }
+exec build/korvane "$@"

@@ -3,6 +3,7 @@
 #
 #   ./web.sh             build, then serve on port 8027 (KORVANE_WEB_PORT to change it)
 #   ./web.sh --build     build only
+#   ./web.sh --help      this text
 #
 # The site: index.html (the engine on a canvas), korvane-engine.js/.wasm, audio/ (the intro tune
 # rendered by the desktop's SID player, as Ogg Opus) and text/ (the issue as HTML). libxmp is
@@ -11,7 +12,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 serve=1
-[[ "${1:-}" == "--build" ]] && serve=0
+case "$*" in
+  "") ;;
+  --build) serve=0 ;;
+  -h | --help) sed -n '2,/^$/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  *) echo "web.sh: unknown argument(s) '$*' (./web.sh builds and serves, ./web.sh --build only builds)" >&2; exit 2 ;;
+esac
 export NODE_PATH=/usr/share/nodejs
 scripts/install-packages.sh scripts/packages.txt scripts/web-packages.txt
 

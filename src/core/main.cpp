@@ -9,10 +9,10 @@ int main(int argc, char** argv) {
     std::string err;
     switch (parseOptions(argc, argv, &programOptions, &err)) {
     case OptionsResult::Help:
-        std::fputs(helpText().c_str(), stdout);
+        std::fputs(helpText(KORVANE_REPORT_ADDRESS).c_str(), stdout);
         return 0;
     case OptionsResult::Version:
-        std::fputs(versionText(KORVANE_BUILD_COMMIT).c_str(), stdout);
+        std::fputs(versionText(KORVANE_BUILD_COMMIT, KORVANE_COPYRIGHT, KORVANE_REPORT_ADDRESS).c_str(), stdout);
         return 0;
     case OptionsResult::Error:
         std::fprintf(stderr, "%s\n", err.c_str());

@@ -52,7 +52,7 @@ std::string quoted(const char* text) { return std::string("'") + text + "'"; }
 
 }  // namespace
 
-std::string helpText() {
+std::string helpText(const char* reportTo) {
     return "Usage: korvane [OPTION]...\n"
            "Shows this issue of KORVANE full screen: the intro, then the magazine.\n"
            "\n"
@@ -73,11 +73,24 @@ std::string helpText() {
            "  Tab, Shift+Tab        the next and the previous page\n"
            "  Left, Right           the speed of the news ticker\n"
            "  Escape                leave the intro; end the magazine\n"
-           "The mouse does the rest: plates and tabs, the scroll bar and the wheel.\n";
+           "The mouse does the rest: plates and tabs, the scroll bar and the wheel.\n"
+           "\n"
+           "Report faults to <" + std::string(reportTo) + ">.\n";
 }
 
-std::string versionText(const char* buildCommit) {
-    return "korvane: KORVANE issue " + std::to_string(IssueNumber) + ", built from commit " + buildCommit + "\n";
+// The GNU form: the name and the version (the issue's number) first, then the build, the
+// copyright, the licences and where faults are reported.
+std::string versionText(const char* buildCommit, const char* copyright, const char* reportTo) {
+    const std::string issue = std::to_string(IssueNumber);
+    return "korvane (KORVANE) " + issue + "\n" +
+           "Issue " + issue + " of KORVANE, built from commit " + buildCommit + ".\n" +
+           copyright + ".\n" +
+           "The program is under the MIT licence; the issue's texts, pictures and music are under\n"
+           "the Creative Commons Attribution 4.0 International licence (CC BY 4.0).\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n"
+           "\n"
+           "Report faults to <" + reportTo + ">.\n";
 }
 
 OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::string* err) {

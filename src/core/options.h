@@ -26,6 +26,7 @@ constexpr int OPTIONS_ERROR_STATUS = 2;
 // Parses argv (--name, --name=value, -h) into *options; an error's one-line message goes to *err.
 OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::string* err);
 
-// The --help text, and the --version line naming the issue and the commit the build came from.
-std::string helpText();
-std::string versionText(const char* buildCommit);
+// The --help text, and the --version text naming the issue and the commit the build came from, in
+// GNU's forms; reportTo is the address faults go to, copyright the code's copyright line.
+std::string helpText(const char* reportTo);
+std::string versionText(const char* buildCommit, const char* copyright, const char* reportTo);

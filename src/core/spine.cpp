@@ -24,7 +24,13 @@ bool openScreen() {
     return true;
 }
 
+namespace {
+bool introTuneWillPlay() { return !programOptions.skipIntro && !programOptions.mute; }
+}  // namespace
+
 bool startUp() {
+    // The SID player gets ready beside the set-up, but only for a tune that will play.
+    if (introTuneWillPlay()) warmUpSidPlayer();
     // The issue's tables, then the intro's, all before the display opens.
     loadIssue();
     prepareIntroLogo();
@@ -107,7 +113,7 @@ void runReader() {
 
 void runProgram() {
     if (!startUp()) endProcess(-1);
-    if (!programOptions.skipIntro) runIntro(!programOptions.mute);
+    if (!programOptions.skipIntro) runIntro(introTuneWillPlay());
     handOver();
     runReader();
 }

@@ -29,4 +29,8 @@ int playModule(const uint8_t* image, uint32_t size, int source);
 // init routine receives it), opens the output paused.
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector);
 void resumeSidTune();  // lets the paused output run
+// The SID tune will be started soon: a player that needs long to get ready for it (the SDL one builds
+// its emulation's tables, about half a second of work) begins now, beside the program's own set-up.
+// Called at most once, at start-up, and only when the tune will play.
+void warmUpSidPlayer();
 void stopSidTune();    // stops refilling, fades the sound out and closes the output

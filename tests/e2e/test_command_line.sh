@@ -18,7 +18,11 @@ done
 run_plain --help >/dev/null
 grep -q -- '--skip-intro' "$E2E_TMP/out" || e2e_fail "--help lists no options"
 run_plain --version >/dev/null
-grep -Eq 'issue [0-9]+, built from commit [0-9a-f]{12}' "$E2E_TMP/out" || e2e_fail "--version says: $(cat "$E2E_TMP/out")"
+# GNU's form: "name (package) version" alone on the first line, the build and the licence after it.
+head -n1 "$E2E_TMP/out" | grep -Eqx 'korvane \(KORVANE\) [0-9]+' || e2e_fail "--version begins: $(head -n1 "$E2E_TMP/out")"
+grep -Eq 'built from commit [0-9a-f]{12}\.$' "$E2E_TMP/out" || e2e_fail "--version names no commit: $(cat "$E2E_TMP/out")"
+grep -q '^Copyright' "$E2E_TMP/out" && grep -q '^Report faults to <.*@.*>\.$' "$E2E_TMP/out" ||
+  e2e_fail "--version lacks the copyright or where faults go: $(cat "$E2E_TMP/out")"
 
 for bad in --frobnicate --page=14 --window=7 --mute=loud stray; do
   status=$(run_plain "$bad")

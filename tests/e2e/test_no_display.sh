@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Without a display the program ends at once with status 255 (-1) and prints nothing of its own.
+# Without a display the program ends at once with status 255 (-1) and one line on stderr that says
+# why: nothing of SDL's or the display libraries' own.
 source "$E2E_LIB"
 
 for display in unset ":97531"; do
@@ -15,5 +16,12 @@ for display in unset ":97531"; do
   [[ $status -eq 255 ]] || e2e_fail "status $status, expected 255"
   (( elapsed < 1000 )) || e2e_fail "took $elapsed ms, expected under a second"
   [[ ! -s "$E2E_TMP/out" ]] || e2e_fail "printed to stdout: $(head -c 200 "$E2E_TMP/out")"
+  [[ $(wc -l <"$E2E_TMP/err") == 1 ]] || e2e_fail "not one line on stderr: $(cat "$E2E_TMP/err")"
+  e2e_log "stderr: $(cat "$E2E_TMP/err")"
+  if [[ "$display" == unset ]]; then
+    grep -q '^korvane: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set' "$E2E_TMP/err"
+  else
+    grep -qF "korvane: no display to open: cannot reach the X display $display" "$E2E_TMP/err"
+  fi || e2e_fail "the line does not say why: $(cat "$E2E_TMP/err")"
 done
 e2e_pass

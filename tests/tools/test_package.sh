@@ -40,12 +40,19 @@ done
 opaque=$(convert "$root/usr/share/icons/hicolor/64x64/apps/korvane.png" -alpha extract -format '%[fx:mean]' info:)
 awk -v o="$opaque" 'BEGIN { exit !(o > 0.15 && o < 0.9) }' || fail "the icon is $opaque opaque"
 
-"$root/usr/bin/korvane" --version | grep -Eq '^korvane: KORVANE issue [0-9]+' || fail "the installed program does not run"
+"$root/usr/bin/korvane" --version | grep -Eq '^korvane \(KORVANE\) [0-9]+$' || fail "the installed program does not run"
 
 man_text=$(MANWIDTH=100 man --warnings -l "$root/usr/share/man/man1/korvane.1.gz" 2>"$tmp/man.err")
 [[ ! -s "$tmp/man.err" ]] || { cat "$tmp/man.err"; fail "the man page has formatting warnings"; }
 for item in --window --page= --skip-intro --mute --help --version "Page Up" Home Tab Left Escape; do
   grep -qF -- "$item" <<<"$man_text" || fail "the man page does not list $item"
+done
+# The sections a reader of man pages looks for, with what they must hold.
+for section in "EXIT STATUS" ENVIRONMENT "REPORTING FAULTS" "SEE ALSO"; do
+  grep -qx "$section" <<<"$man_text" || fail "the man page has no $section"
+done
+for item in 130 143 255 DISPLAY SDL_AUDIODRIVER "update-alternatives(1)"; do
+  grep -qwF -- "$item" <<<"$man_text" || fail "the man page does not name $item"
 done
 
 # The secrets: no word of page 11 or of the intro's three keys.

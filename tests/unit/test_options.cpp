@@ -1,6 +1,7 @@
 // The command line and how start-up follows it on the fake platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -63,12 +64,21 @@ TEST(Options, HelpAndVersionPrintAndEnd) {
     for (auto args : {std::initializer_list<const char*>{"--help"}, {"-h"}, {"--page=3", "--help"}})
         EXPECT_EQ(parse(args).result, OptionsResult::Help);
     EXPECT_EQ(parse({"--version"}).result, OptionsResult::Version);
-    EXPECT_EQ(versionText("0123abcd4567"),
-              "korvane: KORVANE issue " + std::to_string(IssueNumber) + ", built from commit 0123abcd4567\n");
+    // GNU's form: name and version on the first line, then the build, copyright, licence and
+    // where faults go.
+    const std::string version = versionText("0123abcd4567", "Copyright (c) 2026 the KORVANE authors", "a@b.example");
+    const std::string issue = std::to_string(IssueNumber);
+    EXPECT_EQ(version.substr(0, version.find('\n')), "korvane (KORVANE) " + issue);
+    size_t built = version.find("Issue " + issue + " of KORVANE, built from commit 0123abcd4567.\n");
+    size_t copyright = version.find("\nCopyright (c) 2026 the KORVANE authors.\n");
+    size_t licence = version.find("MIT licence");
+    size_t report = version.find("\nReport faults to <a@b.example>.\n");
+    EXPECT_TRUE(built < copyright && copyright < licence && licence < report) << version;
+    EXPECT_NE(helpText("a@b.example").find("\nReport faults to <a@b.example>.\n"), std::string::npos);
 }
 
 TEST(Options, HelpKeepsTheIssuesSecrets) {
-    const std::string help = helpText();
+    const std::string help = helpText("a@b.example");
     for (const char* secret : {"11", "J"}) EXPECT_EQ(help.find(secret), std::string::npos) << secret;
 }
 
@@ -126,6 +136,21 @@ TEST_F(StartOptions, TheReaderOpensOnTheAskedPage) {
     EXPECT_EQ(reader.PageLineCount, IssuePages[5].lineCount) << "page 5 is loaded";
     EXPECT_EQ(reader.scrollLine, 1);
     EXPECT_EQ(reader.pixelOffset, 1);
+}
+
+TEST_F(StartOptions, TheSidPlayerWarmsUpOnlyForAnIntroTuneThatWillPlay) {
+    struct Case {
+        bool mute, skipIntro, warmUp;
+    };
+    for (const Case c : {Case{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}}) {
+        fakeReset();
+        programOptions.mute = c.mute;
+        programOptions.skipIntro = c.skipIntro;
+        ASSERT_TRUE(startUp());
+        const auto& calls = fakePlayerCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "warmUpSidPlayer"), c.warmUp ? 1 : 0)
+            << "mute " << c.mute << ", skip intro " << c.skipIntro;
+    }
 }
 
 TEST_F(StartOptions, MutedTheIntroIsSilentAndTheReaderStartsWithTheSoundOff) {

@@ -158,9 +158,35 @@ bool writePng(const std::string& path, const uint32_t* pixels) {
 int usage() {
     std::fprintf(stderr,
                  "usage: korvane-shot [--script FILE] [--shoot N[,N...]] [--out DIR] [--page=N] [--skip-intro] "
-                 "[--mute]\n(frames to shoot come from --shoot or the script's shoot lines)\n");
+                 "[--mute]\n(frames to shoot come from --shoot or the script's shoot lines; see korvane-shot --help)\n");
     return 2;
 }
+
+const char HELP_TEXT[] =
+    "Usage: korvane-shot [OPTION]...\n"
+    "Runs the magazine's intro and reader headless from an input script and writes the frames asked\n"
+    "for as PNG files (frame-00001.png and so on). The same script always gives the same bytes.\n"
+    "\n"
+    "Options:\n"
+    "  --script FILE     the input script (below); without it no input at all\n"
+    "  --shoot N[,N...]  frames to write, counted from 1 over the whole run\n"
+    "  --out DIR         where to write them (made when missing; default: here)\n"
+    "  --page=N          open the reader on page N, as the program's option does\n"
+    "  --skip-intro      straight to the reader\n"
+    "  --mute            start with the sound switch off\n"
+    "  -h, --help        show this help and end\n"
+    "\n"
+    "Script lines (an event \"at N\" is in force when frame N is composed; # begins a comment):\n"
+    "  at N key down|up|tap NAME  Escape Left Right Up Down PageUp PageDown Home End Tab Shift,\n"
+    "                             a letter or a digit\n"
+    "  at N mouse X Y             the pointer at (X, Y) in frame pixels\n"
+    "  at N button down|up|click  the left button; a click is held for one frame\n"
+    "  at N wheel STEPS           wheel notches, positive forward (scrolls up), at most 10000\n"
+    "  shoot N[,N...]             frames to write, besides those of --shoot\n"
+    "  clock SECONDS              the clock at start-up (default 0)\n"
+    "  time HH:MM:SS              the time of day in the status panel (default 12:34:56)\n"
+    "The clock advances 1/60 s a frame. \"at 1 key down Escape\" skips the intro.\n"
+    "Exit status: 0 written, 1 a script or file error, 2 a bad option.\n";
 
 enum ShotOption { OPT_SCRIPT = 256, OPT_SHOOT, OPT_OUT, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE };
 
@@ -173,11 +199,12 @@ int main(int argc, char** argv) {
         {"script", required_argument, nullptr, OPT_SCRIPT}, {"shoot", required_argument, nullptr, OPT_SHOOT},
         {"out", required_argument, nullptr, OPT_OUT},       {"page", required_argument, nullptr, OPT_PAGE},
         {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO}, {"mute", no_argument, nullptr, OPT_MUTE},
-        {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, 'h'},                {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, "", LONG_OPTIONS, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, "h", LONG_OPTIONS, nullptr)) != -1;) {
         switch (c) {
+        case 'h': std::fputs(HELP_TEXT, stdout); return 0;
         case OPT_SCRIPT: scriptPath = optarg; break;
         case OPT_OUT: outDir = optarg; break;
         case OPT_SHOOT:

@@ -114,4 +114,5 @@ void startSidTune(const uint8_t*, uint32_t size, int songSelector) {
     state().playerCalls.push_back("startSidTune " + std::to_string(size) + " " + std::to_string(songSelector));
 }
 void resumeSidTune() { state().playerCalls.push_back("resumeSidTune"); }
+void warmUpSidPlayer() { state().playerCalls.push_back("warmUpSidPlayer"); }
 void stopSidTune() { state().playerCalls.push_back("stopSidTune"); }

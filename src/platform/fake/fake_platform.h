@@ -41,6 +41,6 @@ const FakeDisplayMode& fakeDisplayMode();
 int fakePausedMilliseconds();                   // sum of all pauses asked for
 
 // The players' calls, in order, e.g. "playModule 1 141278", "playModule stop", "startSidTune 2",
-// "resumeSidTune", "stopSidTune".
+// "resumeSidTune", "stopSidTune", "warmUpSidPlayer".
 const std::vector<std::string>& fakePlayerCalls();
 void fakeClearPlayerCalls();

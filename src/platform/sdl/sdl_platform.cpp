@@ -199,6 +199,12 @@ void keepDbusFromLaunching() {}
 void handleLostXDisplay() {}
 #endif
 
+// Start-up's one failure: the reason in one line, and openDisplay's 0.
+int noDisplay(const std::string& why) {
+    std::fprintf(stderr, "korvane: no display to open: %s\n", why.c_str());
+    return 0;
+}
+
 }  // namespace
 
 void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
@@ -210,24 +216,37 @@ void setWindowScale(int scale) { windowScale = scale; }
 int openDisplay(const char* title, int width, int height) {
     // First, while the process has no other thread.
     startGpuProbe();
-    // Overlaps the SID emulation's set-up with the display's.
-    warmUpSidPlayer();
+    // Overlaps the SID emulation's set-up, when the intro's tune will play, with the display's.
+    allowSidWarmUp();
     // SIGINT and SIGTERM keep their default meaning: they end the process, whatever the
     // environment asks of SDL.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     keepDbusFromLaunching();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    // The video driver: the one the environment names, else X11 where DISPLAY names a server, else
+    // Wayland's. Without either there is nothing to show on, and SDL is not asked: its search
+    // would print the Wayland library's complaints and end on a driver that shows nothing.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && !*requested) requested = nullptr;
+    std::string where;
+    if (!requested) {
+        if (const char* x = std::getenv("DISPLAY"); x && *x) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            where = std::string("the X display ") + x;
+        } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+            where = std::string("the Wayland display ") + w;
+        } else {
+            return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set (start it from a desktop session)");
+        }
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return noDisplay(!where.empty() ? "cannot reach " + where + " (" + SDL_GetError() + ")"
+                               : std::string("SDL_VIDEODRIVER=") + requested + ": " + SDL_GetError());
     handleLostXDisplay();
 
-    // Without a display SDL falls back to drivers that show nothing; only an explicit request
-    // for one of them (as tests make) counts as a display.
+    // Asked for by name (as tests do), a driver that shows nothing counts as a display.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (!driver || (invisible && !(requested && *requested))) {
-        SDL_Quit();
-        return 0;
-    }
+    if (!driver) return noDisplay("SDL started no video driver");
 
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display.framePeriod = 1.0 / mode.refresh_rate;
@@ -245,9 +264,10 @@ int openDisplay(const char* title, int width, int height) {
     } else {
         display.window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS);
     }
-    if (!display.window) return 0;
+    if (!display.window) return noDisplay(std::string("the window could not be made (") + SDL_GetError() + ")");
     setSdlProgramWindow(display.window);
-    if (!openPresenter(display.window, width, height)) return 0;
+    if (!openPresenter(display.window, width, height))
+        return noDisplay(std::string("the window cannot show frames (") + SDL_GetError() + ")");
     SDL_StopTextInput();
     return 1;
 }

@@ -96,6 +96,7 @@ void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
 }
 
 void resumeSidTune() { korvaneSidResume(); }
+void warmUpSidPlayer() {}  // the browser plays the tune rendered beforehand
 void stopSidTune() { korvaneSidStop(SID_FADE_OUT_MS); }
 
 extern "C" {

@@ -45,10 +45,11 @@ void setSidFailureReporter(FailureReporter reporter);
 bool moduleOutputOpen();
 bool sidOutputOpen();
 
-// Starts building the SID emulation's tables (about half a second of work on the first chip of a
-// process) on a thread of its own. The program calls it as early as it can; a start of the SID tune opens its output at once and lets the tune sound, from
-// its beginning, once the tables are ready.
-void warmUpSidPlayer();
+// warmUpSidPlayer (players.h) builds the SID emulation's tables on a thread of its own; a start of
+// the SID tune opens its output at once and lets the tune sound, from its beginning, once the
+// tables are ready. Asked for before the display opens, the warm-up waits for this call, which
+// openDisplay makes once the threads that must come first are started.
+void allowSidWarmUp();
 
 // Whether the SID tune has begun to sound (its emulation is ready and the output runs).
 bool sidTuneSounding();

@@ -102,7 +102,20 @@ void stopTune() {
 
 }  // namespace
 
-void warmUpSidPlayer() { warmUpStarted(); }
+namespace {
+bool warmUpWanted = false;   // main thread only
+bool warmUpAllowed = false;
+}  // namespace
+
+void warmUpSidPlayer() {
+    warmUpWanted = true;
+    if (warmUpAllowed) warmUpStarted();
+}
+
+void allowSidWarmUp() {
+    warmUpAllowed = true;
+    if (warmUpWanted) warmUpStarted();
+}
 
 void setSidFailureReporter(FailureReporter reporter) { reportFailure = reporter ? reporter : showErrorBox; }
 
