@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """Issue 27's own texts, the facts its editors fixed: the ticker's and the intro texts' exact
-lengths, every ticker colour code used, the heading bars the pages use, the four tunes' credits.
+lengths, every ticker colour code used, the heading bars the pages use, the four tunes' credits;
+and the issue compiler, which checks the rules every issue keeps, has not a single warning for
+them.
 
-    /usr/bin/python3 tests/issue-27/check_texts.py [issue-folder]
+    KORVANE_ISSUE_COMPILER=build/korvane-issue-compiler /usr/bin/python3 tests/issue-27/check_texts.py [issue-folder]
 
 Runs only when the folder's issue.txt says issue 27; for any other issue it says so and exits
-with 77 (CTest counts that as skipped). The rules every issue keeps are checked by
-tools/stats/check_issue_texts.py.
+with 77 (CTest counts that as skipped). What the generators' sources fix about every issue is
+checked by tools/stats/check_issue_texts.py, whose problems count here too.
 """
 import os
+import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
@@ -58,6 +62,12 @@ def main():
     credits = [tuple(x.strip() for x in l.split("|")) for l in texts.read_lines("tunes.txt") if l.strip()]
     if credits != TUNES:
         problems.append("tunes.txt: %s, issue 27's tunes are %s" % (credits, TUNES))
+    with tempfile.TemporaryDirectory() as out:
+        run = subprocess.run([os.environ["KORVANE_ISSUE_COMPILER"], "texts", ISSUE_DIR, out],
+                             capture_output=True, text=True, errors="replace")
+    if run.returncode != 0:
+        problems.append("the issue compiler refuses the texts:\n" + run.stderr)
+    problems += ["issue compiler: " + l for l in run.stderr.splitlines() if ": warning: " in l]
     for p in texts.problems + problems:
         print(p)
     if texts.problems or problems:

@@ -216,7 +216,52 @@ INSTANTIATE_TEST_SUITE_P(
                  "issue/tunes.txt:2:33: error: the composer is 28 characters long"},
         // After a malformed byte the columns still count characters.
         TextCase{"columns_after_invalid_utf8", "pages/06.txt", "a\xff\xe2\x82\xac\n<END>\n",
-                 "issue/pages/06.txt:1:3: error: character U+20AC"}),
+                 "issue/pages/06.txt:1:3: error: character U+20AC"},
+        // The fixture is issue 7: an intro still announcing another issue stops the build.
+        TextCase{"intro_names_another_issue", "intro-normal.txt", "ONE\nTWO\nKORVANE - ISSUE 26 - DEC.\nFOUR\nFIVE\nSCROLL\n",
+                 "issue/intro-normal.txt:3:17: error: names issue 26, but issue.txt gives number 7"},
+        TextCase{"scroller_names_another_issue", "intro-alternative.txt", "ONE\nTWO\nTHREE\nFOUR\nFIVE\nKORVANE #8 IS OUT\n",
+                 "issue/intro-alternative.txt:6:10: error: names issue 8, but issue.txt gives number 7"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// Texts the build takes but warns about: what would show otherwise than the editor meant.
+class WarnedTexts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(WarnedTexts, BuildWithAWarningNamingFileLineAndColumn) {
+    const TextCase& c = GetParam();
+    IssueFolder folder;
+    writeText(folder.issue() / c.file, c.content);
+    RunResult r = folder.run("texts");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n" << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IssueCompiler, WarnedTexts,
+    testing::Values(
+        TextCase{"unknown_colour", "pages/02.txt", "a\n<ORANGE>\n<END>\n",
+                 "issue/pages/02.txt:2:1: warning: '<ORANGE>' looks like a tag but is shown as text: there is no tag <ORANGE>"},
+        TextCase{"bar_past_13", "pages/02.txt", "<H14>\n<END>\n", "issue/pages/02.txt:1:1: warning: '<H14>' looks like a tag"},
+        TextCase{"end_without_bracket", "pages/02.txt", "a\n<END\n<END>\n",
+                 "issue/pages/02.txt:2:1: warning: '<END' looks like a tag but is shown as text: a tag ends with '>'"},
+        TextCase{"two_tags_on_a_line", "pages/02.txt", "<RED><GREEN>\n<END>\n",
+                 "issue/pages/02.txt:1:1: warning: '<RED><GREEN>' looks like a tag but is shown as text: a tag stands "
+                 "alone on its line, one a line"},
+        TextCase{"tag_in_lower_case", "pages/02.txt", "<red>\n<END>\n", "issue/pages/02.txt:1:1: warning: '<red>' looks like a tag"},
+        TextCase{"ragged_box", "pages/03.txt",
+                 "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90\n\xe2\x94\x82 \xe2\x94\x82\n\xe2\x94\x82  \n<END>\n",
+                 "issue/pages/03.txt:3:3: warning: the box from line 1 (columns 1 to 3) is ragged here"},
+        TextCase{"box_without_its_right_corner", "pages/03.txt", "x \xe2\x95\x94\xe2\x95\x90\n<END>\n",
+                 "issue/pages/03.txt:1:3: warning: a box's top-left corner without its top-right one"},
+        TextCase{"hidden_pixel_spelled_out", "pages/04.txt", "click at (351, 1)!\n<END>\n",
+                 "issue/pages/04.txt:1:1: warning: spells out where the hidden page's pixel is"},
+        TextCase{"hidden_keys_spelled_out", "pages/04.txt", "press j + q + x\n<END>\n",
+                 "issue/pages/04.txt:1:1: warning: spells out the intro's hidden keys"},
+        // ☺ is code 1 of code page 437: the reader's font starts at 32.
+        TextCase{"pictograph_not_drawn", "pages/05.txt", "ab\xe2\x98\xba\n<END>\n",
+                 "issue/pages/05.txt:1:3: warning: code 1 of code page 437 shows as a blank"},
+        TextCase{"ticker_brace_hidden", "ticker.txt", "Hi {X} there {W}Scroll text restarts!\n",
+                 "issue/ticker.txt:1:4: warning: '{X}' is hidden as a colour code is, but is none"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(IssueCompiler, MissingPageStopsTheBuild) {

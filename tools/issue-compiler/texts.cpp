@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "compiler.h"
 #include "content/tables.h"
+#include "render/glyph_text.h"
 
 namespace {
 
@@ -159,7 +161,7 @@ bool toCp437(std::string_view line, const std::string& file, int lineNo, Cp437& 
     return ok;
 }
 
-bool isMarkupTag(const std::string& line) {
+bool isMarkupTag(std::string_view line) {
     if (line == END_TAG) return true;
     for (const char* tag : COLOUR_TAGS)
         if (line == tag) return true;
@@ -172,6 +174,114 @@ std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+bool isTagCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Why a line that looks like markup is shown as text, or "" when it does not look like markup: a
+// line (the spaces at its ends aside) of the form <NAME> or <NAME without its '>' (capitals and
+// digits), or made only of such tags, that is not exactly one tag; or a tag in lower case.
+std::string tagLikeReason(const std::string& text) {
+    if (isMarkupTag(text)) return "";
+    const std::string bare = trim(text);
+    if (isMarkupTag(upper(bare))) return "a tag stands alone on its line, in capitals";
+    std::vector<std::string_view> tags;
+    std::string_view rest = bare;
+    while (!rest.empty()) {
+        if (rest[0] != '<') return "";
+        size_t end = 1;
+        while (end < rest.size() && isTagCharacter(rest[end])) ++end;
+        if (end == 1) return "";
+        if (end == rest.size()) {  // the last one without its '>'
+            tags.push_back(rest);
+            rest = {};
+            if (tags.size() == 1) return "a tag ends with '>'";
+            break;
+        }
+        if (rest[end] != '>') return "";
+        tags.push_back(rest.substr(0, end + 1));
+        rest.remove_prefix(end + 1);
+        while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+    }
+    if (tags.size() > 1) return "a tag stands alone on its line, one a line";
+    std::string known;
+    for (const char* tag : COLOUR_TAGS) known += std::string(known.empty() ? "" : " ") + tag;
+    return "there is no tag " + std::string(tags[0]) + " (the tags are " + known + ", <H1> to <H" +
+           std::to_string(HEADING_TAG_COUNT) + "> and " + END_TAG + ")";
+}
+
+// Code page 437 codes the reader's font has no glyph for: below its first glyph, and the blank 255.
+bool undrawnCode(unsigned char code) { return code < FIRST_GLYPH_CODE || code == 255; }
+
+void warnUndrawn(const std::string& file, int lineNo, const std::string& text, Diagnostics& diag) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char code = static_cast<unsigned char>(text[i]);
+        if (code == '?' || !undrawnCode(code)) continue;
+        diag.warning(file, lineNo, static_cast<int>(i) + 1,
+                     "code " + std::to_string(code) + " of code page 437 shows as a blank: the reader's font draws codes " +
+                         std::to_string(FIRST_GLYPH_CODE) + " to 254");
+        return;  // one a line
+    }
+}
+
+// Drawn boxes close: from each top-left corner, its sides stand in the corners' columns down to
+// its bottom corners (single and double lines, with their side joints).
+void checkBoxes(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diag) {
+    struct Style {
+        char topLeft, topRight, bottomLeft, bottomRight;
+        const char* left;
+        const char* right;
+    };
+    static const Style STYLES[] = {{'\xDA', '\xBF', '\xC0', '\xD9', "\xB3\xC3", "\xB3\xB4"},
+                                   {'\xC9', '\xBB', '\xC8', '\xBC', "\xBA\xCC\xC7", "\xBA\xB9\xB6"}};
+    for (const Style& style : STYLES) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            for (size_t c = line.find(style.topLeft); c != std::string::npos; c = line.find(style.topLeft, c + 1)) {
+                const int lineNo = static_cast<int>(i) + 1;
+                const size_t r = line.find(style.topRight, c + 1);
+                if (r == std::string::npos) {
+                    diag.warning(file, lineNo, static_cast<int>(c) + 1, "a box's top-left corner without its top-right one");
+                    continue;
+                }
+                bool closed = false;
+                for (size_t j = i + 1; j < lines.size() && !closed; ++j) {
+                    const std::string& row = lines[j];
+                    const char a = c < row.size() ? row[c] : ' ', b = r < row.size() ? row[r] : ' ';
+                    if (a == style.bottomLeft && b == style.bottomRight) {
+                        closed = true;
+                    } else if (!std::strchr(style.left, a) || !std::strchr(style.right, b)) {
+                        const bool leftRagged = !std::strchr(style.left, a);
+                        diag.warning(file, static_cast<int>(j) + 1, static_cast<int>(leftRagged ? c : r) + 1,
+                                     "the box from line " + std::to_string(lineNo) + " (columns " + std::to_string(c + 1) +
+                                         " to " + std::to_string(r + 1) + ") is ragged here: its side is missing");
+                        closed = true;  // one message a box
+                    }
+                }
+                if (!closed)
+                    diag.warning(file, lineNo, static_cast<int>(c) + 1, "the box that starts here is never closed");
+            }
+        }
+    }
+}
+
+// What the reader must find for itself: the hidden page's pixel and the intro's hidden keys.
+void checkSecrets(const std::string& file, int lineNo, const std::string& text, Diagnostics& diag) {
+    std::string squeezed;  // upper case, without spaces
+    for (char c : upper(text))
+        if (c != ' ') squeezed += c;
+    const ButtonValues& hidden = BUTTON_VALUES[19];
+    const std::string pixel = std::to_string(hidden.x) + "," + std::to_string(hidden.y);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t at = squeezed.find(pixel); at != std::string::npos; at = squeezed.find(pixel, at + 1)) {
+        const size_t end = at + pixel.size();
+        if ((at == 0 || !digit(squeezed[at - 1])) && (end == squeezed.size() || !digit(squeezed[end]))) {
+            diag.warning(file, lineNo, 1, "spells out where the hidden page's pixel is (" + pixel + "): let readers find it");
+            return;
+        }
+    }
+    if (squeezed.find("J+Q+X") != std::string::npos || squeezed.find("J,QANDX") != std::string::npos)
+        diag.warning(file, lineNo, 1, "spells out the intro's hidden keys: let readers find them");
 }
 
 // Reads a text file of the issue; *lines point into *bytes. "" when it cannot be read (reported).
@@ -223,11 +333,13 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
             diag.warning(file, lineNo, PAGE_LINE_SHOWN_LENGTH + 1, "line is " + std::to_string(length) +
                                                                " characters long; the screen shows the first " +
                                                                std::to_string(PAGE_LINE_SHOWN_LENGTH));
+        warnUndrawn(file, lineNo, text, diag);
+        checkSecrets(file, lineNo, text, diag);
         if (text.find('<') == std::string::npos) continue;  // no tag, nor anything like one
-        std::string bare = upper(trim(text));
-        if (!isMarkupTag(text) && isMarkupTag(bare))
-            diag.warning(file, lineNo, 1, "'" + text + "' looks like a tag but is shown as text (a tag stands alone on its line, in capitals)");
+        if (const std::string why = tagLikeReason(text); !why.empty())
+            diag.warning(file, lineNo, 1, "'" + text + "' looks like a tag but is shown as text: " + why);
     }
+    checkBoxes(file, *pageLines, diag);
     if (endLine == 0)
         diag.error(file, lines.empty() ? 1 : static_cast<int>(lines.size()), 1,
                    "no <END> line: a page ends with a line that holds exactly <END>");
@@ -253,16 +365,18 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
         toCp437(lines[i], file, lineNo, cp437, diag, &t);
         if (!trim(t).empty()) lastTextLine = lineNo;
         addPiece(t, pieces);
+        warnUndrawn(file, lineNo, t, diag);
         for (size_t k = 0; k < t.size(); ++k) {
             if (t[k] != '{') continue;
             const std::string letters(TICKER_CODE_LETTERS, sizeof TICKER_CODE_LETTERS);
-            bool code = k + 2 < t.size() && t[k + 2] == '}' && letters.find(t[k + 1]) != std::string::npos;
-            if (!code) {
-                std::string codes;
-                for (char c : letters) codes += std::string(codes.empty() ? "" : " ") + "{" + c + "}";
-                diag.warning(file, lineNo, static_cast<int>(k) + 1,
-                             "'{' that does not start a colour code (" + codes + ") is shown as it stands");
-            }
+            const bool braced = k + 2 < t.size() && t[k + 2] == '}';
+            if (braced && letters.find(t[k + 1]) != std::string::npos) continue;
+            std::string codes;
+            for (char c : letters) codes += std::string(codes.empty() ? "" : " ") + "{" + c + "}";
+            // The ticker hides every "{x}" as it hides a code, whatever x is.
+            diag.warning(file, lineNo, static_cast<int>(k) + 1,
+                         braced ? "'" + t.substr(k, 3) + "' is hidden as a colour code is, but is none (" + codes + ")"
+                                : "'{' that does not start a colour code (" + codes + ") is shown as it stands");
         }
     }
     std::string message;
@@ -301,7 +415,32 @@ void checkIntroText(const std::string& file, int lineNo, std::string_view text, 
                                                     " characters long; at most " + std::to_string(maxLength) + " fit the screen");
 }
 
-void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagnostics& diag, const IntroSet& set) {
+// An intro text names the issue it opens: "ISSUE 5" or "KORVANE 5" (any case, "#" allowed before
+// the number) must give the number of the issue file, or the intro still announces an old issue.
+void checkIssueNumberNamed(const std::string& file, int lineNo, const std::string& line, int number, Diagnostics& diag) {
+    const std::string text = upper(line);
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    for (const char* word : {"ISSUE", "KORVANE"}) {
+        const size_t length = std::strlen(word);
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            if ((at > 0 && letter(text[at - 1])) || (at + length < text.size() && letter(text[at + length]))) continue;
+            size_t k = at + length;
+            while (k < text.size() && text[k] == ' ') ++k;
+            if (k < text.size() && text[k] == '#') ++k;
+            while (k < text.size() && text[k] == ' ') ++k;
+            size_t end = k;
+            while (end < text.size() && end - k < 6 && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end == k || (end < text.size() && letter(text[end]))) continue;
+            const std::string named = text.substr(k, end - k);
+            if (named != std::to_string(number))
+                diag.error(file, lineNo, static_cast<int>(k) + 1,
+                           "names issue " + named + ", but issue.txt gives number " + std::to_string(number));
+        }
+    }
+}
+
+void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, int number, Diagnostics& diag,
+                const IntroSet& set) {
     std::vector<uint8_t> bytes;
     std::vector<std::string_view> lines;
     std::string file = readable(issue, name, diag, &bytes, &lines);
@@ -313,6 +452,7 @@ void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, Diagno
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = toUpper ? upper(std::string(lines[i])) : std::string(lines[i]);
         checkIntroText(file, static_cast<int>(i) + 1, line, i < 5 ? INTRO_LINE_MAX_LENGTH : 0, diag);
+        if (number > 0) checkIssueNumberNamed(file, static_cast<int>(i) + 1, line, number, diag);
         if (i < 5)
             set.lines[i + 1] = line;
         else
@@ -333,6 +473,7 @@ void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::
         // column below counts characters of the line as the editor sees it.
         std::string line;
         toCp437(lines[i], file, lineNo, cp437, diag, &line);
+        warnUndrawn(file, lineNo, line, diag);
         if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (++tune > 4) {
             diag.error(file, lineNo, 1, "more than four tunes");
@@ -389,8 +530,9 @@ bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* 
     checkTicker(issue, cp437, diag, &out->tickerPieces);
     out->introNormalPieces.clear();
     out->introAlternativePieces.clear();
-    checkIntro(issue, "intro-normal.txt", true, diag, {out->introNormalLines, &out->introNormalPieces});
-    checkIntro(issue, "intro-alternative.txt", false, diag, {out->introAlternativeLines, &out->introAlternativePieces});
+    checkIntro(issue, "intro-normal.txt", true, facts.number, diag, {out->introNormalLines, &out->introNormalPieces});
+    checkIntro(issue, "intro-alternative.txt", false, facts.number, diag,
+               {out->introAlternativeLines, &out->introAlternativePieces});
     checkTunes(issue, cp437, diag, out->tuneTitles, out->tuneComposers);
     return diag.errorCount() == errorsBefore;
 }
