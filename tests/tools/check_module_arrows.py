@@ -3,7 +3,10 @@
 
     check_module_arrows.py BUILD_DIR
 
-Takes every compile command of a source under src/ (and of the issue's generated sources, which are
+First reads the #include lines of every source and header under src/: each names its header by
+its path from src/ (such as "render/blend.h"), never relative to the file that includes it
+("../intro/intro.h", or "intro.h" beside it), and only headers of the modules the file's module
+may include. Then takes every compile command of a source under src/ (and of the issue's generated sources, which are
 part of content) from BUILD_DIR/compile_commands.json, and preprocesses, with that command's own
 flags, a one-line file that includes one header of each module: the headers of the modules the
 source's module may include must be found, every other must be missing. Runs for the desktop build
@@ -12,6 +15,7 @@ source's module may include must be found, every other must be missing. Runs for
 import concurrent.futures
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -48,6 +52,53 @@ MAY_INCLUDE = {
     "web entry": {"core", "intro", "reader", "music", "render", "content", "platform web"} | INTERFACE,
 }
 MODULES = {"content", "render", "music", "intro", "reader", "core", "platform"}
+
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]*)"')
+
+
+def header_kind(path):
+    """The name in PROBES of the folder a header path from src/ lies in, or None."""
+    parts = path.split("/")
+    if parts[0] == "platform":
+        if path in ("platform/platform.h", "platform/players.h"):
+            return "platform" if path == "platform/platform.h" else "platform players"
+        if len(parts) > 2 and "platform " + parts[1] in PROBES:
+            return "platform " + parts[1]
+        return "platform internals"
+    return parts[0] if parts[0] in MODULES and len(parts) > 1 else None
+
+
+def check_include_lines(source_dir):
+    """Every quoted #include of the files under source_dir/src that breaks the rules, one message
+    each (FILE:LINE: what is wrong), and the number of files read."""
+    failures, files_read = [], 0
+    src = os.path.join(source_dir, "src")
+    for folder, _, files in sorted(os.walk(src)):
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h", ".c")):
+                continue
+            path = os.path.join(folder, name)
+            module = module_of(path, source_dir)
+            if module is None:
+                continue
+            shown = os.path.relpath(path, source_dir)
+            files_read += 1
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    match = INCLUDE_LINE.match(line)
+                    if not match:
+                        continue
+                    header = match.group(1)
+                    where = "%s:%d: #include \"%s\"" % (shown, number, header)
+                    parts = header.split("/")
+                    if header.startswith("/") or "." in parts or ".." in parts:
+                        failures.append(where + " is a relative path: name the header from src/")
+                    elif not os.path.isfile(os.path.join(src, header)):
+                        failures.append(where + " is not a header's path from src/")
+                    elif header_kind(header) not in MAY_INCLUDE[module]:
+                        failures.append("%s: %s may not include %s" % (where, module, header))
+    return failures, files_read
+
 
 # Flags that name the compiled file, its output or its dependency file.
 DROP_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
@@ -99,6 +150,11 @@ def include_flags(args):
 def main():
     build_dir = os.path.abspath(sys.argv[1])
     source_dir = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    line_failures, files_read = check_include_lines(source_dir)
+    for failure in line_failures:
+        print("FAIL: " + failure)
+    if line_failures:
+        return 1
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
 
@@ -145,8 +201,9 @@ def main():
         print("FAIL: " + failure)
     if failures:
         return 1
-    print("PASS: %d include roots, %d headers each: every module sees what it may include and nothing else"
-          % (len(commands), len(PROBES)))
+    print("PASS: the #include lines of %d files name headers from src/ that their module may include; "
+          "%d include roots, %d headers each: every module sees what it may include and nothing else"
+          % (files_read, len(commands), len(PROBES)))
     return 0
 
 
