@@ -22,11 +22,17 @@ struct FakeState {
     FakeDisplayMode mode;
     int pausedMs = 0;
     std::vector<std::string> playerCalls;
+    std::function<void(const FakePlayerCall&)> onPlayerCall;
+    std::function<void(int)> onPause;
 };
 
 FakeState& state() {
     static FakeState s;
     return s;
+}
+
+void tellPlayerCall(FakePlayerCall::Kind kind, const uint8_t* image, uint32_t size, int argument) {
+    if (state().onPlayerCall) state().onPlayerCall({kind, image, size, argument});
 }
 
 // Moves the events scheduled for frames up to `frame` into the pending queue.
@@ -55,6 +61,9 @@ bool fakeSystemPointerVisible() { return state().pointerVisible; }
 int fakePausedMilliseconds() { return state().pausedMs; }
 const std::vector<std::string>& fakePlayerCalls() { return state().playerCalls; }
 void fakeClearPlayerCalls() { state().playerCalls.clear(); }
+void fakeOnPlayerCall(std::function<void(const FakePlayerCall&)> hook) { state().onPlayerCall = std::move(hook); }
+void fakeOnPause(std::function<void(int)> hook) { state().onPause = std::move(hook); }
+int fakeScheduledLeft() { return static_cast<int>(state().scheduled.size()); }
 
 const FakeDisplayMode& fakeDisplayMode() { return state().mode; }
 
@@ -98,10 +107,14 @@ int wheelPosition() { return state().input.wheelPosition(); }
 int16_t keyState(int virtualKey) { return state().input.query(virtualKey); }
 double clockSeconds() { return state().clock; }
 TimeOfDay localTimeOfDay() { return state().timeOfDay; }
-void pauseMilliseconds(int ms) { state().pausedMs += ms; }
+void pauseMilliseconds(int ms) {
+    state().pausedMs += ms;
+    if (state().onPause) state().onPause(ms);
+}
 void endProcess(int status) { std::_Exit(status & 0xFF); }
 
 int playModule(const uint8_t* image, uint32_t size, int source) {
+    tellPlayerCall(FakePlayerCall::Kind::PlayModule, image, size, source);
     if (!image || source != 1) {
         state().playerCalls.push_back("playModule stop");
         return 0;
@@ -110,9 +123,16 @@ int playModule(const uint8_t* image, uint32_t size, int source) {
     return 1;
 }
 
-void startSidTune(const uint8_t*, uint32_t size, int songSelector) {
+void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
+    tellPlayerCall(FakePlayerCall::Kind::StartSidTune, image, size, songSelector);
     state().playerCalls.push_back("startSidTune " + std::to_string(size) + " " + std::to_string(songSelector));
 }
-void resumeSidTune() { state().playerCalls.push_back("resumeSidTune"); }
+void resumeSidTune() {
+    tellPlayerCall(FakePlayerCall::Kind::ResumeSidTune, nullptr, 0, 0);
+    state().playerCalls.push_back("resumeSidTune");
+}
 void warmUpSidPlayer() { state().playerCalls.push_back("warmUpSidPlayer"); }
-void stopSidTune() { state().playerCalls.push_back("stopSidTune"); }
+void stopSidTune() {
+    tellPlayerCall(FakePlayerCall::Kind::StopSidTune, nullptr, 0, 0);
+    state().playerCalls.push_back("stopSidTune");
+}

@@ -44,3 +44,17 @@ int fakePausedMilliseconds();                   // sum of all pauses asked for
 // "resumeSidTune", "stopSidTune", "warmUpSidPlayer".
 const std::vector<std::string>& fakePlayerCalls();
 void fakeClearPlayerCalls();
+
+// One call of the players, as the program made it (the image is the program's own, not a copy).
+struct FakePlayerCall {
+    enum class Kind { PlayModule, StartSidTune, ResumeSidTune, StopSidTune } kind;
+    const uint8_t* image = nullptr;
+    uint32_t size = 0;
+    int argument = 0;  // playModule's source, startSidTune's song selector
+};
+// Called with each player call as it is made, besides the record above (korvane-shot's sound).
+void fakeOnPlayerCall(std::function<void(const FakePlayerCall&)> hook);
+// Called with each pause as it is asked for, besides the sum above.
+void fakeOnPause(std::function<void(int ms)> hook);
+// Scripted events not yet taken in.
+int fakeScheduledLeft();
