@@ -5,6 +5,9 @@ stereo interleaved) for the sound tests.
   sound_probe.py seconds FILE               seconds of sound in the file so far
   sound_probe.py rms FILE FROM LENGTH       RMS (0..1) of LENGTH seconds from FROM (FROM < 0: from the end)
   sound_probe.py fingerprint FILE LENGTH    digest of the first LENGTH seconds after the leading silence
+  sound_probe.py ending FILE FADE_MS        how the sound ends: the peak (0..1) of the last fifth of a
+                                            fade of FADE_MS before the last sound, then the peak of
+                                            the 100 ms before that fade began
 """
 import hashlib
 import os
@@ -47,6 +50,15 @@ def main():
             print('short')
         else:
             print(hashlib.md5(piece.tobytes()).hexdigest())
+    elif command == 'ending':
+        values = samples(path, 0, total)
+        end = len(values)
+        while end > 0 and values[end - 1] == 0:
+            end -= 1
+        end -= end % 2
+        fade = int(float(sys.argv[3]) * RATE / 1000) * 2
+        peak = lambda first, last: max((abs(v) for v in values[max(0, first):max(0, last)]), default=0) / 32768
+        print(f'{peak(end - fade // 5, end):.5f} {peak(end - fade - RATE // 10 * 2, end - fade):.5f}')
     else:
         sys.exit(f'unknown command {command}')
 

@@ -23,6 +23,7 @@
 #include "platform/sdl/players/audio_output.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/unix_desktop.h"
 
 namespace {
 
@@ -175,9 +176,7 @@ void keepDbusFromLaunching() {
 // process the way every other exit does (players stopped first, no destructors) with the status
 // the program documents for a lost display. It never returns (Xlib would exit if it did).
 int displayConnectionLost(void* /*display*/) {
-    static const char LOST_MESSAGE[] = "KORVANE: the connection to the display was lost\n";
-    ssize_t written = write(STDERR_FILENO, LOST_MESSAGE, sizeof LOST_MESSAGE - 1);
-    (void)written;
+    sayDisplayLost();
     endProcess(DISPLAY_LOST_STATUS);
 }
 
@@ -218,9 +217,10 @@ int openDisplay(const char* title, int width, int height) {
     startGpuProbe();
     // Overlaps the SID emulation's set-up, when the intro's tune will play, with the display's.
     allowSidWarmUp();
-    // SIGINT and SIGTERM keep their default meaning: they end the process, whatever the
-    // environment asks of SDL.
+    // SIGINT and SIGTERM end the process, the music faded out, whatever the environment asks of
+    // SDL (whose handlers would only post a quit event).
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    endOnSignalsWithFade();
     keepDbusFromLaunching();
     // The video driver: the one the environment names, else X11 where DISPLAY names a server, else
     // Wayland's. Without either there is nothing to show on, and SDL is not asked: its search
@@ -242,11 +242,11 @@ int openDisplay(const char* title, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay(!where.empty() ? "cannot reach " + where + " (" + SDL_GetError() + ")"
                                : std::string("SDL_VIDEODRIVER=") + requested + ": " + SDL_GetError());
-    handleLostXDisplay();
-
     // Asked for by name (as tests do), a driver that shows nothing counts as a display.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return noDisplay("SDL started no video driver");
+    handleLostXDisplay();
+    if (std::strcmp(driver, "x11") == 0) endOnLostXWindow();
 
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display.framePeriod = 1.0 / mode.refresh_rate;
@@ -280,6 +280,7 @@ void showSystemPointer(bool visible) {
 
 int presentFrame(const uint32_t* frame) {
     takeInWindowEvents();
+    endIfSignalled();
     int ok = presentOnScreen(frame) ? 1 : 0;
     paceFrame();
     return ok;
@@ -308,7 +309,10 @@ TimeOfDay localTimeOfDay() {
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-void pauseMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pauseMilliseconds(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    endIfSignalled();
+}
 
 void endProcess(int status) {
     // The music fades out first: cut off mid-waveform it would end with a click. Nothing else is
