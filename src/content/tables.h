@@ -74,6 +74,55 @@ inline constexpr ButtonValues BUTTON_VALUES[BUTTON_COUNT + 1] = {
     {57, 45, 34, 11, 140, 140, 255, "page 13"},   // the rules tab
 };
 
+// --- what each button of the ButtonTable does, by the same rows: the menu acts on it ---
+enum class ButtonKind : int32_t {
+    None,            // row 0
+    ShowPage,        // a page's plate or tab: shows page `target`; Tab visits these pages in page order
+    ShowHiddenPage,  // the hidden pixel: shows page `target`, which Tab leaves out
+    SoundSwitch,     // switches the sound off and on again
+    Exit,            // ends the program
+    ScrollUp,        // held down: scrolls as the Up key does
+    ScrollDown,      // held down: scrolls as the Down key does
+    ChooseTune,      // plays tune `target`
+};
+// The selection box drawHighlights puts over the button while what it stands for is chosen.
+enum class SelectionBox : int32_t { None, PagePlate, PageTab, SoundOff, Tune };
+struct ButtonAction {
+    ButtonKind kind;
+    int32_t target;  // the page or tune, where the kind has one
+    SelectionBox box;
+};
+inline constexpr ButtonAction BUTTON_ACTIONS[BUTTON_COUNT + 1] = {
+    {ButtonKind::None, 0, SelectionBox::None},
+    {ButtonKind::ShowPage, 1, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 2, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 3, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 4, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 5, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 6, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 7, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 8, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 9, SelectionBox::PagePlate},
+    {ButtonKind::ShowPage, 10, SelectionBox::PagePlate},
+    {ButtonKind::SoundSwitch, 0, SelectionBox::SoundOff},
+    {ButtonKind::Exit, 0, SelectionBox::None},
+    {ButtonKind::ScrollUp, 0, SelectionBox::None},
+    {ButtonKind::ScrollDown, 0, SelectionBox::None},
+    {ButtonKind::ChooseTune, 1, SelectionBox::Tune},
+    {ButtonKind::ChooseTune, 2, SelectionBox::Tune},
+    {ButtonKind::ChooseTune, 3, SelectionBox::Tune},
+    {ButtonKind::ChooseTune, 4, SelectionBox::Tune},
+    {ButtonKind::ShowHiddenPage, 11, SelectionBox::PageTab},
+    {ButtonKind::ShowPage, 12, SelectionBox::PageTab},
+    {ButtonKind::ShowPage, 13, SelectionBox::None},  // the rules tab has no box
+};
+// The first row that does `kind` (with `target`, when given), or 0.
+constexpr int buttonOf(ButtonKind kind, int target = 0) {
+    for (int b = 1; b <= BUTTON_COUNT; ++b)
+        if (BUTTON_ACTIONS[b].kind == kind && (target == 0 || BUTTON_ACTIONS[b].target == target)) return b;
+    return 0;
+}
+
 // --- page markup: a tag stands alone on its line ---
 inline constexpr const char* COLOUR_TAGS[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
                                                "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};

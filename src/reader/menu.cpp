@@ -98,33 +98,48 @@ void scrollBar(int buttonDown) {
     }
 }
 
+// What the buttons under the pointer do while the left button is held. No two rectangles of the
+// ButtonTable overlap, so at most one button acts.
 void clicks() {
-    for (int i = 1; i <= 10; ++i)
-        if (ButtonTable[i].isHot && i != reader.currentPage && reader.transitionState == TRANSITION_IDLE) choosePage(i);
-    const int extraPages[][2] = {{BUTTON_PAGE_11, 11}, {BUTTON_PAGE_12, 12}, {BUTTON_PAGE_13, 13}};
-    for (const auto& [button, page] : extraPages)
-        if (ButtonTable[button].isHot && page != reader.currentPage && reader.transitionState == TRANSITION_IDLE)
-            choosePage(page);
-
-    if (ButtonTable[BUTTON_SOUND].isHot && reader.clickCooldown <= 0) {
-        reader.soundOff += 1;
-        if (reader.soundOff == 1)
-            stopTune();
-        else
-            startTune(currentTune);
-        reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        if (!ButtonTable[i].isHot) continue;
+        const ButtonAction& action = BUTTON_ACTIONS[i];
+        switch (action.kind) {
+            case ButtonKind::ShowPage:
+            case ButtonKind::ShowHiddenPage:
+                if (action.target != reader.currentPage && reader.transitionState == TRANSITION_IDLE)
+                    choosePage(action.target);
+                break;
+            case ButtonKind::SoundSwitch:
+                if (reader.clickCooldown > 0) break;
+                reader.soundOff += 1;
+                if (reader.soundOff == 1)
+                    stopTune();
+                else
+                    startTune(currentTune);
+                reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
+                break;
+            case ButtonKind::Exit: reader.quitRequested = 1; break;
+            case ButtonKind::ChooseTune:
+                if (action.target == currentTune || reader.clickCooldown > 0) break;
+                reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
+                reader.soundOff = 0;
+                chooseTune(action.target);
+                break;
+            case ButtonKind::None:
+            case ButtonKind::ScrollUp:  // held, not clicked: updateMenu scrolls
+            case ButtonKind::ScrollDown: break;
+        }
     }
     if (reader.soundOff > 1) reader.soundOff = 0;
+}
 
-    if (ButtonTable[BUTTON_EXIT].isHot) reader.quitRequested = 1;
-
-    for (int i = BUTTON_FIRST_TUNE; i < BUTTON_FIRST_TUNE + TUNE_COUNT; ++i) {
-        const int tune = i - BUTTON_FIRST_TUNE + 1;
-        if (ButtonTable[i].isHot && tune != currentTune && reader.clickCooldown <= 0) {
-            reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
-            reader.soundOff = 0;
-            chooseTune(tune);
-        }
+// The scroll arrows scroll while the button is held on them, as the keys do.
+void scrollArrows() {
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        if (!ButtonTable[i].isHot) continue;
+        if (BUTTON_ACTIONS[i].kind == ButtonKind::ScrollDown) scrollDownStep();
+        if (BUTTON_ACTIONS[i].kind == ButtonKind::ScrollUp) scrollUpStep();
     }
 }
 
@@ -149,10 +164,26 @@ void wheel() {
 
 }  // namespace
 
+namespace {
+
+// The pages with a plate or tab of their own (not the hidden pixel's), in the order Tab visits them.
+struct PlatePages {
+    int page[PAGE_COUNT] = {};
+    int count = 0;
+};
+constexpr PlatePages platePages() {
+    PlatePages pages;
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        if (buttonOf(ButtonKind::ShowPage, page) != 0) pages.page[pages.count++] = page;
+    return pages;
+}
+constexpr PlatePages PLATE_PAGES = platePages();
+
+}  // namespace
+
 int nextPlatePage(int page, int direction) {
-    // The pages with a plate, in the order Tab visits them.
-    static constexpr int PLATE_PAGES[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
-    constexpr int count = static_cast<int>(std::size(PLATE_PAGES));
+    const int* const PLATE_PAGES = ::PLATE_PAGES.page;
+    const int count = ::PLATE_PAGES.count;
     // A page without a plate counts as lying between its neighbours in page order.
     int at = 0;
     while (at < count && PLATE_PAGES[at] < page) ++at;
@@ -188,8 +219,7 @@ void updateMenu() {
     if (!buttonDown) reader.scrollDragActive = 0;
     scrollBar(buttonDown);
 
-    if (buttonDown && ButtonTable[BUTTON_SCROLL_DOWN].isHot) scrollDownStep();
-    if (buttonDown && ButtonTable[BUTTON_SCROLL_UP].isHot) scrollUpStep();
+    if (buttonDown) scrollArrows();
 
     if (scrollable()) blendOverThumb(reader.scrollLine, reader.scrollBarAlpha, SCROLL_BAR_GLOW_COLOUR);
 
@@ -204,13 +234,24 @@ void updateMenu() {
 }
 
 void drawHighlights() {
-    for (int i = 1; i <= 10; ++i)
-        if (reader.currentPage == i) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
-    if (reader.soundOff == 1) blendButton(BUTTON_SOUND, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
-    if (reader.currentPage == 11) blendButton(BUTTON_PAGE_11, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
-    if (reader.currentPage == 12) blendButton(BUTTON_PAGE_12, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
-    for (int t = 1; t <= TUNE_COUNT; ++t)
-        if (currentTune == t) blendButton(t + BUTTON_FIRST_TUNE - 1, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
+    for (int i = 1; i <= BUTTON_COUNT; ++i) {
+        const ButtonAction& action = BUTTON_ACTIONS[i];
+        switch (action.box) {
+            case SelectionBox::PagePlate:
+                if (reader.currentPage == action.target) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
+                break;
+            case SelectionBox::PageTab:
+                if (reader.currentPage == action.target) blendButton(i, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
+                break;
+            case SelectionBox::SoundOff:
+                if (reader.soundOff == 1) blendButton(i, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
+                break;
+            case SelectionBox::Tune:
+                if (currentTune == action.target) blendButton(i, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
+                break;
+            case SelectionBox::None: break;
+        }
+    }
 }
 
 void drawPointer(int x, int y) {

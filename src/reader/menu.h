@@ -22,22 +22,15 @@ constexpr uint32_t PAGE_TAB_BOX_COLOUR = 0xBE3C3C;    // the chosen page's tab, 
 constexpr uint32_t SOUND_OFF_BOX_COLOUR = 0xBE3C3C;   // the sound switch while it is off
 constexpr uint32_t TUNE_BOX_COLOUR = 0xAA3C3C;        // the chosen tune's tab
 
-// Buttons of the ButtonTable by role.
-constexpr int BUTTON_SOUND = 11;
-constexpr int BUTTON_EXIT = 12;
-constexpr int BUTTON_SCROLL_UP = 13;
-constexpr int BUTTON_SCROLL_DOWN = 14;
-constexpr int BUTTON_FIRST_TUNE = 15;  // 15..18 play tunes 1..4
-constexpr int BUTTON_PAGE_11 = 19;
-constexpr int BUTTON_PAGE_12 = 20;
-constexpr int BUTTON_PAGE_13 = 21;
-
 // Pointer states and the PointerSprites image each shows.
 constexpr int POINTER_NORMAL = 0;      // image 1
 constexpr int POINTER_OVER_TEXT = 1;   // image 3
 constexpr int POINTER_OVER_BUTTON = 2; // image 2
 constexpr int POINTER_AUTOSCROLL = 3;  // image 4, with image 5 at the live mouse position
 constexpr int ANCHOR_IMAGE = 5;
+
+// What each button does stands in BUTTON_ACTIONS (content/tables.h), row for row with the
+// ButtonTable; the menu reads it.
 
 // The per-frame mouse step (with Tab and Shift+Tab, which change pages as the plates do); draws
 // the glows and, last of all, the pointer.

@@ -95,7 +95,7 @@ public:
         if (inReader && chance(transitionRunning ? 40 : 15)) {
             // The exit tab ends the run: it is aimed at seldom, so that the reader runs long.
             int button = between(1, BUTTON_COUNT);
-            if (button != BUTTON_EXIT || chance(5)) pointAtButton(button);
+            if (button != buttonOf(ButtonKind::Exit) || chance(5)) pointAtButton(button);
         }
         // The left button leaves the intro: there it is pressed seldom, so that the intro runs long.
         const int buttonChance = inReader ? 12 : 1;

@@ -69,6 +69,39 @@ TEST_F(Menu, HitTestsIncludeBothEdgesOfTheRectangle) {
     }
 }
 
+// The action table names every page, tune and control once, and no two rectangles share a pixel
+// (so at most one button acts in a frame, whatever order the menu reads the rows in).
+TEST(ButtonActions, EveryPageTuneAndControlHasOneButtonAndNoRectanglesOverlap) {
+    int pages[PAGE_COUNT + 1] = {}, tunes[TUNE_COUNT + 1] = {}, controls[8] = {};
+    for (int b = 1; b <= BUTTON_COUNT; ++b) {
+        const ButtonAction& a = BUTTON_ACTIONS[b];
+        switch (a.kind) {
+            case ButtonKind::ShowPage:
+            case ButtonKind::ShowHiddenPage:
+                ASSERT_TRUE(a.target >= 1 && a.target <= PAGE_COUNT) << b;
+                ++pages[a.target];
+                break;
+            case ButtonKind::ChooseTune:
+                ASSERT_TRUE(a.target >= 1 && a.target <= TUNE_COUNT) << b;
+                ++tunes[a.target];
+                break;
+            default: ++controls[static_cast<int>(a.kind)];
+        }
+        const ButtonValues& r = BUTTON_VALUES[b];
+        for (int o = 1; o < b; ++o) {
+            const ButtonValues& q = BUTTON_VALUES[o];
+            EXPECT_TRUE(r.x > q.x + q.w || q.x > r.x + r.w || r.y > q.y + q.h || q.y > r.y + r.h)
+                << BUTTON_VALUES[b].name << " overlaps " << BUTTON_VALUES[o].name;
+        }
+    }
+    for (int p = 1; p <= PAGE_COUNT; ++p) EXPECT_EQ(pages[p], 1) << "page " << p;
+    for (int t = 1; t <= TUNE_COUNT; ++t) EXPECT_EQ(tunes[t], 1) << "tune " << t;
+    for (ButtonKind k : {ButtonKind::SoundSwitch, ButtonKind::Exit, ButtonKind::ScrollUp, ButtonKind::ScrollDown})
+        EXPECT_EQ(controls[static_cast<int>(k)], 1) << static_cast<int>(k);
+    EXPECT_EQ(controls[static_cast<int>(ButtonKind::None)], 0);
+    EXPECT_EQ(BUTTON_ACTIONS[0].kind, ButtonKind::None);
+}
+
 TEST_F(Menu, GlowsFadeOutFromTheStartAndInUnderThePointer) {
     fixture::mouseTo(150, 65);  // button 1
     fakeTakeIn();

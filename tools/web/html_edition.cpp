@@ -26,7 +26,7 @@
 namespace {
 
 // The page the menu reaches only through its hidden plate.
-constexpr int HIDDEN_PAGE = 11;  // behind BUTTON_PAGE_11
+constexpr int HIDDEN_PAGE = BUTTON_ACTIONS[buttonOf(ButtonKind::ShowHiddenPage)].target;
 
 // Code page 437 as Unicode: iconv for the printable codes, the pictographs by hand for the codes
 // the C library maps to control characters.
