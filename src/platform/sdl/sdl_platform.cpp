@@ -228,6 +228,11 @@ int openDisplay(const char* title, int width, int height) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested && !*requested) requested = nullptr;
     std::string where;
+#ifdef _WIN32
+    // Windows has one video driver, and it always starts: a missing display shows when the window
+    // cannot be made.
+    if (!requested) where = "the Windows desktop";
+#else
     if (!requested) {
         if (const char* x = std::getenv("DISPLAY"); x && *x) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -239,6 +244,7 @@ int openDisplay(const char* title, int width, int height) {
             return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set (start it from a desktop session)");
         }
     }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay(!where.empty() ? "cannot reach " + where + " (" + SDL_GetError() + ")"
                                : std::string("SDL_VIDEODRIVER=") + requested + ": " + SDL_GetError());
