@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # korvane.exe's command line under Wine, through pipes as a console would pass them on: --help, -h
 # and --version print on stdout and end with 0, an unknown option or a bad value ends with 2 and
-# one line on stderr that names it, and without any display the program ends with 255.
+# one line on stderr that names it, and without any display the program ends with 255. Lines end
+# in CR LF there, as Windows programs write them; the checks read them without the CR.
 source "$(dirname "$0")/lib.sh"
 
 run_plain() {  # run_plain ARGS...: the program's status, stdout and stderr in files, no display
-  env -u DISPLAY wine "$KORVANE_EXE" "$@" 2>"$E2E_TMP/err" | cat >"$E2E_TMP/out"
-  echo "${PIPESTATUS[0]}"
+  env -u DISPLAY wine "$KORVANE_EXE" "$@" 2>"$E2E_TMP/err.crlf" | tr -d '\r' >"$E2E_TMP/out"
+  local status=${PIPESTATUS[0]}
+  tr -d '\r' <"$E2E_TMP/err.crlf" >"$E2E_TMP/err"
+  echo "$status"
 }
 
 win_end_server
@@ -18,7 +21,9 @@ done
 run_plain --help >/dev/null
 grep -q -- '--skip-intro' "$E2E_TMP/out" || e2e_fail "--help lists no options: $(head -3 "$E2E_TMP/out")"
 run_plain --version >/dev/null
-grep -Eq 'issue [0-9]+, built from commit [0-9a-f]{12}' "$E2E_TMP/out" || e2e_fail "--version says: $(cat "$E2E_TMP/out")"
+head -n1 "$E2E_TMP/out" | grep -Eqx 'korvane \(KORVANE\) [0-9]+' || e2e_fail "--version begins: $(head -n1 "$E2E_TMP/out")"
+grep -Eq 'built from commit [0-9a-f]{12}\.$' "$E2E_TMP/out" || e2e_fail "--version names no commit: $(cat "$E2E_TMP/out")"
+grep -q '^Report faults to <.*@.*>\.$' "$E2E_TMP/out" || e2e_fail "--version says not where faults go: $(cat "$E2E_TMP/out")"
 
 for bad in --frobnicate --page=14 --window=7 stray; do
   status=$(run_plain "$bad")
