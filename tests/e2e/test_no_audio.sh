@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # On a machine without a sound device the magazine still shows and runs. The SID player may report
-# the failure in a message box titled "Error"; dismissing it lets the intro go on.
+# the failure in a message box titled "Error"; Escape dismisses it without a window manager, and
+# the intro, which Escape would end, never sees that key: it goes on.
 source "$E2E_LIB"
 e2e_start_xvfb 800x600
 # ALSA with no device: SDL's audio opens nothing here.
@@ -12,14 +13,14 @@ box_or_frames() {
 E2E_FRAME_TARGET=$(( $(e2e_frames) + 30 ))
 e2e_wait_until 10 box_or_frames || e2e_fail "neither frames nor an error box"
 if box=$(e2e_find_window Error); then
-  e2e_log "message box shown; dismissing it"
-  xdotool windowfocus "$box" 2>/dev/null
-  xdotool key --window "$box" Return
+  e2e_log "message box shown; dismissing it with Escape"
+  xdotool key Escape
   box_gone() { ! e2e_find_window Error >/dev/null; }
   e2e_wait_until 5 box_gone ||
-    e2e_fail "the message box could not be dismissed"
+    e2e_fail "Escape did not dismiss the message box"
 fi
 e2e_wait_frames 30 || e2e_fail "the intro does not run without sound"
+e2e_running && ! e2e_reader_showing || e2e_fail "the Escape that answered the box left the intro"
 e2e_press Escape
 e2e_wait_for_reader
 e2e_wait_frames 30 || e2e_fail "the reader does not run without sound"

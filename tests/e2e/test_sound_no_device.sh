@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a working audio output: the SID player shows its "Error" box over the full-screen window
-# before the intro; once it is dismissed the intro runs without music, and the reader runs silently
-# with no further message.
+# before the intro, and it has the keyboard without a window manager: Return, typed as a person
+# types it, dismisses it. Then the intro runs without music, and the reader runs silently with no
+# further message. Of all the sound libraries' complaints, one line of the program's reaches stderr.
 source "$E2E_LIB"
 
 e2e_start_xvfb 800x600
@@ -41,7 +42,6 @@ read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$N
 xdotool search --onlyvisible --name '^KORVANE$' >/dev/null || e2e_fail "the program's window is not up under the box"
 e2e_log "box $box at $bx,$by ${bw}x$bh"
 
-xdotool windowfocus "$box"
 xdotool key Return
 box_gone() { ! box_shown; }
 e2e_wait_until 5 box_gone || e2e_fail "Return did not dismiss the box"
@@ -57,4 +57,6 @@ xdotool keydown Escape  # held until the program has ended
 e2e_wait_exit 5 || e2e_fail "Escape did not end the reader"
 xdotool keyup Escape
 e2e_expect_status 0
+[[ $(wc -l <"$E2E_TMP/korvane.err") == 1 ]] && grep -q '^korvane: no sound output (.*); the magazine goes on silently$' "$E2E_TMP/korvane.err" ||
+  e2e_fail "stderr is not the one line about the sound: $(head -c 2000 "$E2E_TMP/korvane.err")"
 e2e_pass

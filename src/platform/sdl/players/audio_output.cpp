@@ -1,8 +1,13 @@
 #include "platform/sdl/players/audio_output.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/fade_curve.h"
@@ -14,11 +19,52 @@ std::atomic<CallbackObserver> observer{nullptr};
 // How long a stop waits at most for the audio thread to play the fade out (a healthy thread takes
 // one buffer and the fade); past it the output closes anyway.
 constexpr Uint64 FADE_WAIT_LIMIT_MS = 250;
+
+#ifndef _WIN32
+// ALSA reports every step of a failed open on stderr (a dozen lines without a sound card); the
+// players say it once, in one line of their own.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void keepAlsaQuiet() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);  // loaded by SDL's ALSA driver, if in use
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    dlclose(alsa);
+}
+#else
+void keepAlsaQuiet() {}
+#endif
+
+// SDL's own audio messages (its disk driver's warning, for one) stay off stderr too; the others
+// go where they went.
+SDL_LogOutputFunction sdlLogOutput = nullptr;
+void* sdlLogUserdata = nullptr;
+void logOutsideAudio(void* userdata, int category, SDL_LogPriority priority, const char* message) {
+    if (category != SDL_LOG_CATEGORY_AUDIO && sdlLogOutput) sdlLogOutput(userdata, category, priority, message);
+}
+
+// The one line about a sound output that cannot be had, the first time only.
+void sayNoSound() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "korvane: no sound output (%s); the magazine goes on silently\n", SDL_GetError());
+}
 }  // namespace
 
 bool startAudioSubsystem() {
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!sdlLogOutput) {
+        SDL_LogGetOutputFunction(&sdlLogOutput, &sdlLogUserdata);
+        SDL_LogSetOutputFunction(logOutsideAudio, sdlLogUserdata);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sayNoSound();
+        return false;
+    }
+    keepAlsaQuiet();
+    return true;
 }
 
 SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata) {
@@ -32,7 +78,9 @@ SDL_AudioDeviceID openOutput(SDL_AudioCallback callback, void* userdata) {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to what the device takes, so the callbacks always render
     // the players' own format straight into the stream. A device opens paused.
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) sayNoSound();
+    return device;
 }
 
 void closeOutputFading(SDL_AudioDeviceID device, OutputFade& fade, int fadeOutMs, bool running) {

@@ -23,7 +23,7 @@
 
 #include "platform/players.h"
 #include "platform/sdl/players/audio_output.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/players/message_box.h"
 
 namespace {
 
@@ -45,10 +45,6 @@ std::shared_future<void> warmUpStarted() {
         std::thread(std::move(build)).detach();  // the process may end while it runs
     }
     return tablesBuilt;
-}
-
-void showErrorBox(const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, sdlProgramWindow());
 }
 
 FailureReporter reportFailure = showErrorBox;
