@@ -15,10 +15,13 @@ constexpr int SID_FADE_OUT_MS = 15;
 // The SID output passes a one-pole high-pass at this corner (a DC blocker): what remains of the
 // chip's offset never reaches the speaker.
 constexpr double SID_DC_BLOCK_HZ = 10.0;
-// The SID output's gain after the DC blocker (-2.9 dB), so that the reader's first tune, whose
-// opening bars follow the intro tune at the hand-over, enters as loud as the intro tune played:
-// the player tests measure both, hold them within 2 dB and print the gain that would match them.
-constexpr double SID_OUTPUT_GAIN = 0.72;
+// The SID output's gain after the DC blocker (+2.5 dB): the emulated chip at full volume sits about
+// 6 LU under the modules, so the intro tune is raised to the loudness of the reader's first tune,
+// which follows it at the hand-over (within 1 LU of its whole pass, its opening bars within 2 LU),
+// with its peaks well below full scale. The web edition's recording of the tune is made by the same
+// player, so both editions play it at this gain; the player tests measure both tunes and print the
+// gain that would match them.
+constexpr double SID_OUTPUT_GAIN = 1.33;
 
 // Stops what plays, then (source 1) plays the XM image from memory, looping forever at the module's
 // restart position. playModule(nullptr, 0, 0) only stops. Non-zero on success, 0 when the audio output

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,51 @@ TEST(Issue27Content, IntroSong3LoopsBackToItsFirstTheme) {
     EXPECT_LT(correlation(first, noteGram(s, themeStart + loopLength + bar, 10.0)), loop - 0.3);
 }
 
+TEST(Issue27Content, IntroSong1IsMoreThanItsJingle) {
+    SKIP_UNLESS_ISSUE_27();
+    // 16 rows of 5 frames a bar: the jingle (8 bars), the answer in A minor (8), the jingle
+    // again with its own ending (8), then from the start.
+    const double bar = 80 * 19656.0 / 985248.0, loopLength = 24 * bar;
+    const std::vector<uint8_t> d = readTune();
+    const std::vector<short> s = render(d, 1, loopLength + 8 * bar + 0.5);
+    const std::vector<double> jingle = noteGram(s, 0.2, 6 * bar);
+    const double loop = correlation(jingle, noteGram(s, loopLength + 0.2, 6 * bar));
+    EXPECT_GT(loop, 0.65);
+    // the middle is other music; the jingle's return keeps its first six bars (its last two
+    // differ in the melody only)
+    EXPECT_LT(correlation(jingle, noteGram(s, 8 * bar + 0.2, 6 * bar)), loop - 0.3);
+    EXPECT_GT(correlation(jingle, noteGram(s, 16 * bar + 0.2, 6 * bar)), loop - 0.15);
+}
+
+// The driver holds a voice's envelope before its next note instead of silencing it, so the output
+// does not duck when the three voices change note together: holes more than 10 dB under the
+// music on both sides (within 50 ms) that last 15 ms or more, fewer than 3 a minute in every song.
+TEST(Issue27Content, IntroSongsDoNotDuckBetweenNotes) {
+    SKIP_UNLESS_ISSUE_27();
+    const std::vector<uint8_t> d = readTune();
+    constexpr size_t FRAME = SAMPLE_RATE / 200, SIDE = 10, SHORTEST = 3;  // 5 ms frames
+    for (unsigned song = 1; song <= 4; ++song) {
+        const std::vector<short> s = render(d, song, 61.0);
+        std::vector<double> level;  // dB of full scale per frame, from 1 s on
+        for (size_t at = SAMPLE_RATE; at + FRAME <= s.size(); at += FRAME)
+            level.push_back(20 * std::log10(rms(&s[at], FRAME) / 32768.0 + 1e-9));
+        int dips = 0;
+        size_t run = 0;
+        for (size_t i = SIDE; i + SIDE < level.size(); ++i) {
+            const double before = *std::max_element(level.begin() + static_cast<long>(i - SIDE), level.begin() + static_cast<long>(i));
+            const double after = *std::max_element(level.begin() + static_cast<long>(i + 1), level.begin() + static_cast<long>(i + 1 + SIDE));
+            const double around = std::min(before, after);
+            if (around > -60.0 && level[i] < around - 10.0) {
+                ++run;
+            } else {
+                dips += run >= SHORTEST;
+                run = 0;
+            }
+        }
+        std::printf("song %u: %d dips in a minute\n", song, dips);
+        EXPECT_LT(dips, 3) << "song " << song;
+    }
+}
 
 TEST(Issue27Content, ModuleNamesAreTheTuneTitles) {
     SKIP_UNLESS_ISSUE_27();

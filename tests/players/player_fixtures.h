@@ -116,3 +116,61 @@ inline int musicStepLimit(const Samples& s, size_t first, size_t end) {
 }
 
 inline double decibels(double ratio) { return 20.0 * std::log10(ratio); }
+
+// Integrated loudness of interleaved stereo in LUFS after ITU-R BS.1770: K-weighting (a high
+// shelf of +4 dB above about 1.7 kHz and a high-pass at about 38 Hz, each designed for the output
+// rate from the standard's analogue parameters), 400 ms blocks overlapping by 75 %, the absolute
+// gate at -70 LUFS and the relative gate 10 LU under the mean of the blocks that pass it.
+inline double integratedLoudness(const Samples& s) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double operator()(double x) {
+            double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
+    const double pi = 3.141592653589793;
+    auto shelf = [&] {
+        const double k = std::tan(pi * 1681.974450955533 / OUTPUT_RATE), q = 0.7071752369554196;
+        const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+        const double a0 = 1 + k / q + k * k;
+        return Biquad{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                      2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    };
+    auto highPass = [&] {
+        const double k = std::tan(pi * 38.13547087602444 / OUTPUT_RATE), q = 0.5003270373238773;
+        const double a0 = 1 + k / q + k * k;
+        return Biquad{1.0, -2.0, 1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    };
+    const size_t frames = s.size() / OUTPUT_CHANNELS;
+    std::vector<double> power(frames + 1, 0.0);  // running sum of the weighted channels' squares
+    Biquad stages[OUTPUT_CHANNELS][2];
+    for (auto& c : stages) c[0] = shelf(), c[1] = highPass();
+    for (size_t f = 0; f < frames; ++f) {
+        double sum = 0;
+        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
+            double v = stages[c][1](stages[c][0](s[f * OUTPUT_CHANNELS + c] / 32768.0));
+            sum += v * v;
+        }
+        power[f + 1] = power[f] + sum;
+    }
+    const size_t block = OUTPUT_RATE * 4 / 10, hop = block / 4;
+    std::vector<double> blocks;  // mean power of each block
+    for (size_t at = 0; at + block <= frames; at += hop) blocks.push_back((power[at + block] - power[at]) / block);
+    auto lufs = [](double meanPower) { return -0.691 + 10.0 * std::log10(std::max(meanPower, 1e-20)); };
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        size_t n = 0;
+        for (double z : blocks)
+            if (lufs(z) > gate) sum += z, ++n;
+        return n ? sum / static_cast<double>(n) : 0.0;
+    };
+    return lufs(gatedMean(lufs(gatedMean(-70.0)) - 10.0));
+}
+
+inline int peakOf(const Samples& s) {
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}

@@ -1,6 +1,6 @@
 // The fades of both players: every start rises from silence, every stop falls to silence, with no
-// step sharper than the music's own; the SID output carries no power-on offset; the hand-over from
-// the intro tune to the reader's first tune keeps the loudness.
+// step sharper than the music's own; the SID output carries no power-on offset; the intro tune is
+// as loud as the reader's first tune, which it hands over to.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -111,14 +111,15 @@ TEST(Fades, AStopDuringTheFadeInFallsFromWhereItIs) {
 
 // The emulated chip's output jumps to about a quarter of full scale at power-on and drifts back
 // over a second; the DC blocker and the fade in keep that from the speaker. The intro tune's first
-// note comes about 70 ms in: until then the output is all offset, if any.
+// note comes about 40 ms in: until then the output is all offset, if any. Over two seconds of
+// music the mean stays a small part of the level (an offset that lasts would be most of it).
 TEST(Fades, TheSidOutputStartsWithoutAThump) {
     std::vector<uint8_t> sid = issueAsset("intro.sid");
     SidMixer chip;
     ASSERT_TRUE(chip.load(sid.data(), static_cast<uint32_t>(sid.size()), 2));
     Samples s = renderSeconds(chip, 2.0);
     double worst = 0.0;
-    for (size_t window = 0; window < 6; ++window) {  // 10 ms each
+    for (size_t window = 0; window < 4; ++window) {  // 10 ms each
         double sum = 0.0;
         size_t first = window * frameAt(0.01);
         for (size_t f = first; f < first + frameAt(0.01); ++f) sum += s[f * OUTPUT_CHANNELS];
@@ -127,28 +128,43 @@ TEST(Fades, TheSidOutputStartsWithoutAThump) {
     EXPECT_LT(worst / 32768.0, 0.01) << "an offset of " << worst / 32768.0 << " of full scale";
     double mean = 0.0;
     for (size_t f = 0; f < s.size() / OUTPUT_CHANNELS; ++f) mean += s[f * OUTPUT_CHANNELS];
-    EXPECT_LT(std::abs(mean / static_cast<double>(s.size() / OUTPUT_CHANNELS)) / 32768.0, 0.002);
+    double level = 0.0;
+    for (size_t f = 0; f < s.size() / OUTPUT_CHANNELS; ++f) level += double(s[f * OUTPUT_CHANNELS]) * s[f * OUTPUT_CHANNELS];
+    const double frames = static_cast<double>(s.size() / OUTPUT_CHANNELS);
+    EXPECT_LT(std::abs(mean / frames), 0.05 * std::sqrt(level / frames));
 }
 
-// The hand-over: the reader's first tune enters with its opening bars (its first pattern) as loud
-// as the intro tune sounds over the long run.
-TEST(Fades, TheFirstTuneEntersAsLoudAsTheIntroTunePlayed) {
+// The hand-over: the intro tune, as the program plays it (the SID output gain included), is as
+// loud as the reader's first tune over its whole pass (integrated loudness within 1 LU), peaks
+// below -1 dBFS, and the first tune's opening bars (its first pattern) enter without a jump.
+TEST(Fades, TheFirstTuneIsAsLoudAsTheIntroTunePlayed) {
     std::vector<uint8_t> sid = issueAsset("intro.sid"), tune1 = issueAsset("tune1.xm");
     SidMixer chip;
     ASSERT_TRUE(chip.load(sid.data(), static_cast<uint32_t>(sid.size()), 2));
-    double intro = rms(renderSeconds(chip, 40.0));
+    const Samples intro = renderSeconds(chip, 80.0);
     ModuleMixer module;
     ASSERT_TRUE(module.load(tune1.data(), static_cast<uint32_t>(tune1.size())));
-    Samples opening;
-    while (module.orderPosition() == 0 && opening.size() < frameAt(30.0) * OUTPUT_CHANNELS)
-        renderInto(module, opening, opening.size() / OUTPUT_CHANNELS, OUTPUT_FRAMES);
-    double bars = rms(opening), difference = decibels(bars / intro);
-    std::printf("intro tune %.2f dBFS over 40 s, tune 1 %.2f dBFS over its first pattern (%.2f s): %+.2f dB; "
-                "SID_OUTPUT_GAIN %.3f would match them\n",
-                decibels(intro / 32768.0), decibels(bars / 32768.0),
-                static_cast<double>(opening.size() / OUTPUT_CHANNELS) / OUTPUT_RATE, difference,
-                SID_OUTPUT_GAIN * bars / intro);
-    EXPECT_LE(std::abs(difference), 2.0);
+    Samples pass;
+    size_t openingFrames = 0;
+    bool moved = false;
+    while (pass.size() < frameAt(330.0) * OUTPUT_CHANNELS) {
+        renderInto(module, pass, pass.size() / OUTPUT_CHANNELS, OUTPUT_FRAMES);
+        if (module.orderPosition() != 0 && !openingFrames) openingFrames = pass.size() / OUTPUT_CHANNELS;
+        moved |= module.orderPosition() != 0;
+        if (moved && module.orderPosition() == 0) break;  // back at the start: one pass
+    }
+    ASSERT_GT(openingFrames, 0u);
+    const Samples opening(pass.begin(), pass.begin() + static_cast<std::ptrdiff_t>(openingFrames * OUTPUT_CHANNELS));
+    const double introLufs = integratedLoudness(intro), tuneLufs = integratedLoudness(pass),
+                 openingLufs = integratedLoudness(opening);
+    std::printf("intro tune %.2f LUFS (peak %.2f dBFS), tune 1 %.2f LUFS over %.1f s (peak %.2f dBFS), "
+                "its first pattern %.2f LUFS; SID_OUTPUT_GAIN %.3f would match the two\n",
+                introLufs, decibels(peakOf(intro) / 32768.0), tuneLufs,
+                static_cast<double>(pass.size() / OUTPUT_CHANNELS) / OUTPUT_RATE, decibels(peakOf(pass) / 32768.0),
+                openingLufs, SID_OUTPUT_GAIN * std::pow(10.0, (tuneLufs - introLufs) / 20.0));
+    EXPECT_LE(std::abs(introLufs - tuneLufs), 1.0);
+    EXPECT_LT(decibels(peakOf(intro) / 32768.0), -1.0);
+    EXPECT_LE(std::abs(openingLufs - introLufs), 2.0);
 }
 
 // --- Through SDL's disk driver: what the players hand to the device -----------------------------

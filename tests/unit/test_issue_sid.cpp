@@ -30,7 +30,7 @@ TEST(IntroSidTune, HeaderFields) {
     EXPECT_EQ(be16(d, 0x12) << 16 | be16(d, 0x14), 0u);  // every song on the 50 Hz vertical blank
     for (size_t field : {0x16u, 0x36u, 0x56u})  // name, author, released: text of at most 32 bytes
         EXPECT_FALSE(text32(d, field).empty()) << "header text at " << field;
-    EXPECT_EQ(be16(d, 0x76), 0x0014u);   // clock PAL, SID 6581
+    EXPECT_EQ(be16(d, 0x76), 0u);        // flags: the player chooses clock (PAL) and chip (6581)
     EXPECT_EQ(d[0x78], 0u);
     EXPECT_EQ(d[0x79], 0u);
     EXPECT_EQ(be16(d, 0x7A), 0u);
@@ -57,8 +57,8 @@ TEST(IntroSidTune, LibraryReadsTheHeaderAlike) {
     EXPECT_EQ(info->initAddr(), be16(d, 0x0A));
     EXPECT_EQ(info->playAddr(), be16(d, 0x0C));
     EXPECT_EQ(info->c64dataLen(), d.size() - 0x7E);
-    EXPECT_EQ(info->clockSpeed(), SidTuneInfo::CLOCK_PAL);
-    EXPECT_EQ(info->sidModel(0), SidTuneInfo::SIDMODEL_6581);
+    EXPECT_EQ(info->clockSpeed(), SidTuneInfo::CLOCK_UNKNOWN);  // flags 0: the player picks PAL
+    EXPECT_EQ(info->sidModel(0), SidTuneInfo::SIDMODEL_UNKNOWN);  // and the 6581
     for (unsigned song = 1; song <= info->songs(); ++song) {
         tune.selectSong(song);
         EXPECT_EQ(tune.getInfo()->songSpeed(), +SidTuneInfo::SPEED_VBI) << "song " << song;

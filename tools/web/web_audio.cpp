@@ -8,7 +8,7 @@
 // own start song), for the browser, which has no SID emulator, with the point where it repeats so
 // the page can play it as a seamless loop.
 // The rendering starts at power-on; the loop runs from LOOP_FROM_SECONDS to the first point after it where
-// the music comes round again, found by comparing the sound's envelope. The emulated oscillators
+// the music comes round again, found by comparing the sound's envelopes in four bands. The emulated oscillators
 // and filters do not come back to the very same state, so the last half second before the loop's
 // end is blended into the sound before its start: the jump back lands on the samples that follow.
 #include <algorithm>
@@ -107,23 +107,38 @@ int renderSid(const std::string& dir) {
     for (size_t at = 0; at < frames; at += OUTPUT_FRAMES)
         mixer.render(&pcm[at * OUTPUT_CHANNELS], static_cast<int>(std::min<size_t>(OUTPUT_FRAMES, frames - at)));
 
-    // Envelope: mean absolute level of the mono sum per 1/200 s.
+    // Envelopes: the mean absolute level of the mono sum per 1/200 s in four bands (below 250 Hz,
+    // to 1 kHz, to 4 kHz, above), as logarithms. One envelope of the whole sum cannot tell the
+    // tune's loop from any other stretch over the same beat when the voices sound without gaps;
+    // the bands follow the bass, the chords and the melody apart.
     const int hop = RATE / ENVELOPE_RATE;
-    std::vector<double> env(frames / hop);
-    for (size_t i = 0; i < env.size(); ++i) {
-        double sum = 0;
+    const size_t points = frames / hop;
+    constexpr int BANDS = 4;
+    const double corners[BANDS - 1] = {250.0, 1000.0, 4000.0};
+    double pole[BANDS - 1], low[BANDS - 1] = {};
+    for (int b = 0; b < BANDS - 1; ++b) pole[b] = std::exp(-2.0 * 3.141592653589793 * corners[b] / RATE);
+    std::vector<double> env(points * BANDS);
+    for (size_t i = 0; i < points; ++i) {
+        double sum[BANDS] = {};
         for (int k = 0; k < hop; ++k) {
-            size_t f = i * hop + k;
-            sum += std::abs(pcm[2 * f] + pcm[2 * f + 1]);
+            const size_t f = i * hop + k;
+            const double v = static_cast<double>(pcm[2 * f]) + pcm[2 * f + 1];
+            double below = 0.0;
+            for (int b = 0; b < BANDS - 1; ++b) {
+                low[b] = (1.0 - pole[b]) * v + pole[b] * low[b];
+                sum[b] += std::fabs(low[b] - below);
+                below = low[b];
+            }
+            sum[BANDS - 1] += std::fabs(v - below);
         }
-        env[i] = sum / hop;
+        for (int b = 0; b < BANDS; ++b) env[i * BANDS + b] = std::log1p(sum[b] / hop);
     }
     const size_t from = LOOP_FROM_SECONDS * ENVELOPE_RATE, span = COMPARED_SECONDS * ENVELOPE_RATE;
     std::vector<double> diff;
     const size_t shortest = SHORTEST_LOOP_SECONDS * ENVELOPE_RATE;
-    for (size_t lag = shortest; from + lag + span <= env.size(); ++lag) {
+    for (size_t lag = shortest; from + lag + span <= points; ++lag) {
         double d = 0;
-        for (size_t i = 0; i < span; ++i) d += std::fabs(env[from + i] - env[from + lag + i]);
+        for (size_t i = from * BANDS; i < (from + span) * BANDS; ++i) d += std::fabs(env[i] - env[i + lag * BANDS]);
         diff.push_back(d);
     }
     if (diff.empty()) return 1;

@@ -69,6 +69,8 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector, SidEm
     // routine 50 times per second.
     config.defaultC64Model = SidConfig::PAL;
     config.forceC64Model = true;
+    // The 6581 for a tune that names no chip model (its filter is set by ear for that chip).
+    config.defaultSidModel = SidConfig::MOS6581;
     config.powerOnDelay = SID_POWER_ON_DELAY;
     config.sidEmulation = e.builder.get();
     if (!e.player.config(config)) {

@@ -16,7 +16,7 @@ KEY = (0, 'major', ())
 
 DR, BA, CH, LD = 0, 1, 2, 3
 
-D_HATS = 'h.h.h.hHh.h.h.hH'
+D_INTRO = 'k.h.h.hHk.h.k.hH'
 D_BEAT = 'k.H.s.hHk.kHs.hg'
 D_BEAT2 = 'k.h.s.hkk.h.s.ho'
 D_FILL = 'k.h.s.s.t.t.m.l.'
@@ -97,10 +97,10 @@ def build():
     # intro: the arpeggio over hats, panning across, a snare roll into the verse
     s.section('intro', bar)
     s.chords(bar, ['C', 'G', 'Am', 'F G'])
-    s.drums(DR, bar, [D_HATS] * 3 + ['k.h.k.h.s.s.rrRR'], KIT)
-    s.arp(CH, bar, ['X.......X.......'] * 4, 'arp', octave=5, vol=34)
+    s.drums(DR, bar, ['c.h.h.hHk.h.h.hH', D_INTRO, D_INTRO, 'k.h.k.h.s.s.rrRR'], KIT)
+    s.arp(CH, bar, ['X.......X.......'] * 4, 'arp', octave=5, vol=50)
     s.pan_sweep(CH, 0, 64, 64, 192)
-    s.bass(BA, bar, ['R...............'] * 2 + [B_LONG] * 2, 'bass', vol=40)
+    s.bass(BA, bar, [B_OCT] * 2 + [B_DRIVE] * 2, 'bass', vol=54, soft=40)
     s.fx(DR, 0, 0xF, BPM)
     bar += 4
     # verse: arpeggio and the pushed pulse lead
