@@ -49,10 +49,42 @@ const uint32_t SPRITE_COLOURS[2][4] = {
     {0, 0x111144, 0x8888EE, 0xEEEEFF},  // images 2..5
 };
 
+const IssueInMemory* runTimeIssue = nullptr;
+
 void buildIntroSet(IntroTextSet& set, const char* const* lines, const char* const* pieces, int pieceCount) {
     for (int i = 1; i <= INTRO_LINE_COUNT; ++i) set.lines[i] = lines[i];
     set.scroller.assign(INTRO_SCROLLER_LEAD_SPACES, ' ');
     for (int i = 0; i < pieceCount; ++i) set.scroller += pieces[i];
+}
+
+void buildIntroSet(IntroTextSet& set, const std::string* lines, const std::vector<std::string>& pieces) {
+    for (int i = 1; i <= INTRO_LINE_COUNT; ++i) set.lines[i] = lines[i];
+    set.scroller.assign(INTRO_SCROLLER_LEAD_SPACES, ' ');
+    for (const std::string& piece : pieces) set.scroller += piece;
+}
+
+const EmbeddedBytes* const COMPILED_ASSETS[ISSUE_ASSET_COUNT] = {
+    &GlyphSheetBytes,     &GlyphPaletteBytes, &BackgroundBitmap,      &IntroFontPaletteBytes,
+    &IntroFontSheetBytes, &IntroSidTune,      &IntroLogoPaletteBytes, &IntroLogoImageBytes,
+    &TuneModules[1],      &TuneModules[2],    &TuneModules[3],        &TuneModules[4]};
+
+// The page text of the issue in use, from PageStore line 1 on, and the ticker's message.
+void storePages() {
+    for (int p = 1; p <= PAGE_COUNT; ++p) {
+        for (int l = 1; l < PAGE_STORE_LINES; ++l) PageStore[l][p].clear();
+        if (runTimeIssue) {
+            const std::vector<std::string>& page = runTimeIssue->pages[p];
+            for (size_t i = 0; i < page.size() && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page[i];
+        } else {
+            const IssuePageSource& page = IssuePages[p];
+            for (int i = 0; i < page.lineCount && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page.lines[i];
+        }
+    }
+    if (runTimeIssue) {
+        for (const std::string& piece : runTimeIssue->tickerPieces) TickerText += piece;
+    } else {
+        for (int i = 0; i < IssueTickerPieceCount; ++i) TickerText += IssueTickerPieces[i];
+    }
 }
 
 void toUpper(std::string& text) {
@@ -82,8 +114,18 @@ bool isHeadingTag(const std::string& line, int* style) {
     return true;
 }
 
+void useIssue(const IssueInMemory* issue) { runTimeIssue = issue; }
+const IssueInMemory* issueInUse() { return runTimeIssue; }
+
+EmbeddedBytes issueAsset(IssueAsset asset) {
+    if (asset < 0 || asset >= ISSUE_ASSET_COUNT) return {nullptr, 0};
+    if (!runTimeIssue) return *COMPILED_ASSETS[asset];
+    const std::vector<uint8_t>& bytes = runTimeIssue->assets[asset];
+    return {bytes.empty() ? nullptr : bytes.data(), static_cast<uint32_t>(bytes.size())};
+}
+
 void loadIssue() {
-    IssueHeading = IssueHeadingText;
+    IssueHeading = runTimeIssue ? runTimeIssue->heading : std::string(IssueHeadingText);
     loadIntroTextSets();
     createButtonTable();
     loadTuneTableAndTitles();
@@ -92,11 +134,16 @@ void loadIssue() {
 }
 
 void loadIntroTextSets() {
-    buildIntroSet(NormalIntroTextSet, IssueIntroNormalLines, IssueIntroNormalPieces, IssueIntroNormalPieceCount);
+    if (runTimeIssue) {
+        buildIntroSet(NormalIntroTextSet, runTimeIssue->introNormalLines, runTimeIssue->introNormalPieces);
+        buildIntroSet(AlternativeIntroTextSet, runTimeIssue->introAlternativeLines, runTimeIssue->introAlternativePieces);
+    } else {
+        buildIntroSet(NormalIntroTextSet, IssueIntroNormalLines, IssueIntroNormalPieces, IssueIntroNormalPieceCount);
+        buildIntroSet(AlternativeIntroTextSet, IssueIntroAlternativeLines, IssueIntroAlternativePieces,
+                      IssueIntroAlternativePieceCount);
+    }
     for (int i = 1; i <= INTRO_LINE_COUNT; ++i) toUpper(NormalIntroTextSet.lines[i]);
     toUpper(NormalIntroTextSet.scroller);
-    buildIntroSet(AlternativeIntroTextSet, IssueIntroAlternativeLines, IssueIntroAlternativePieces,
-                  IssueIntroAlternativePieceCount);
 }
 
 void createButtonTable() {
@@ -105,20 +152,17 @@ void createButtonTable() {
 
 void loadTuneTableAndTitles() {
     for (int t = 1; t <= TUNE_COUNT; ++t) {
-        TuneTable[t].title = IssueTuneTitles[t];
-        TuneTable[t].composer = IssueTuneComposers[t];
-        TuneTable[t].module = TuneModules[t].data;
-        TuneTable[t].size = static_cast<int32_t>(TuneModules[t].size);
+        TuneTable[t].title = runTimeIssue ? runTimeIssue->tuneTitles[t] : std::string(IssueTuneTitles[t]);
+        TuneTable[t].composer = runTimeIssue ? runTimeIssue->tuneComposers[t] : std::string(IssueTuneComposers[t]);
+        const EmbeddedBytes module = issueAsset(static_cast<IssueAsset>(ASSET_TUNE_1 + t - 1));
+        TuneTable[t].module = module.data;
+        TuneTable[t].size = static_cast<int32_t>(module.size);
     }
     for (int p = 0; p <= PAGE_COUNT; ++p) PageTitles[p] = PAGE_TITLE_TEXTS[p];
 }
 
 void loadContent() {
-    for (int p = 1; p <= PAGE_COUNT; ++p) {
-        const IssuePageSource& page = IssuePages[p];
-        for (int i = 0; i < page.lineCount && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page.lines[i];
-    }
-    for (int i = 0; i < IssueTickerPieceCount; ++i) TickerText += IssueTickerPieces[i];
+    storePages();
 
     for (int image = 1; image <= SPRITE_COUNT; ++image) {
         const uint32_t* colours = SPRITE_COLOURS[image == 1 ? 0 : 1];
@@ -139,6 +183,17 @@ void loadContent() {
         row.blue = v.blue;
         row.hoverAlpha = 125;
     }
+    preprocessPages();
+}
+
+void reloadIssueTexts() {
+    IssueHeading = runTimeIssue ? runTimeIssue->heading : std::string(IssueHeadingText);
+    loadIntroTextSets();
+    loadTuneTableAndTitles();
+    TickerText.assign(TICKER_LEAD_SPACES, ' ');
+    storePages();
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        for (int l = 0; l < PAGE_STORE_LINES; ++l) LineColourTable[l][p] = 0;
     preprocessPages();
 }
 

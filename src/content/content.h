@@ -47,6 +47,13 @@ struct ButtonRow {
 };
 extern ButtonRow ButtonTable[BUTTON_COUNT + 1];
 
+// The issue the tables are loaded from: the one compiled in (nullptr, the plain start) or one read
+// from a folder at run time (korvane --issue DIR), which must outlive its use. loadIssue and
+// reloadIssueTexts read it, and issueAsset (content/assets.h) gives its assets.
+struct IssueInMemory;
+void useIssue(const IssueInMemory* issue);
+const IssueInMemory* issueInUse();
+
 // Start-up loads the issue with loadIssue, which takes the steps below in this order: the status
 // panel's heading from the issue, loadIntroTextSets, createButtonTable, loadTuneTableAndTitles, the
 // ticker's lead spaces, loadContent.
@@ -56,6 +63,10 @@ void createButtonTable();  // rows 0..21, all fields 0
 void loadTuneTableAndTitles();
 void loadContent();        // pages, ticker message, pointer images, button values, then preprocessPages
 void preprocessPages();
+// After useIssue with another issue while the reader runs: the heading, both intro sets, the tune
+// titles and modules, the pages (PageStore and LineColourTable anew) and the ticker's text; the
+// ButtonTable, with the menu's glows, and the pointer images stay as they are.
+void reloadIssueTexts();
 
 // One colour tag line's variant (1..8), or 0 when the line is not exactly a colour tag.
 int colourTagVariant(const std::string& line);

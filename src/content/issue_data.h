@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/assets.h"
 #include "content/content.h"
 
 struct IssuePageSource {
@@ -28,24 +29,6 @@ extern const char* const IssueIntroAlternativePieces[];
 extern const int IssueIntroAlternativePieceCount;
 extern const char* const IssueTuneTitles[TUNE_COUNT + 1];
 extern const char* const IssueTuneComposers[TUNE_COUNT + 1];
-
-// The assets in the order the issue compiler reads them (assets/<ISSUE_ASSET_FILES[i]>).
-enum IssueAsset {
-    ASSET_READER_FONT_SHEET,
-    ASSET_READER_FONT_PALETTE,
-    ASSET_BACKGROUND,
-    ASSET_INTRO_FONT_PALETTE,
-    ASSET_INTRO_FONT_SHEET,
-    ASSET_INTRO_SID,
-    ASSET_INTRO_LOGO_PALETTE,
-    ASSET_INTRO_LOGO_IMAGE,
-    ASSET_TUNE_1,  // .. ASSET_TUNE_1 + 3
-    ISSUE_ASSET_COUNT = ASSET_TUNE_1 + TUNE_COUNT,
-};
-inline constexpr const char* ISSUE_ASSET_FILES[ISSUE_ASSET_COUNT] = {
-    "reader-font.raw", "reader-font.pal", "background.bmp", "intro-font.pal", "intro-font.raw", "intro.sid",
-    "intro-logo.pal",  "intro-logo.raw",  "tune1.xm",       "tune2.xm",       "tune3.xm",       "tune4.xm",
-};
 
 // A whole issue held in memory, as the issue compiler reads it from a folder (the build writes the
 // same data into the program; `korvane --issue DIR` shows it instead of the compiled-in one). The

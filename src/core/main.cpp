@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/build_info.h"
+#include "core/issue_folder.h"
 #include "core/options.h"
 #include "core/spine.h"
 
@@ -19,6 +20,24 @@ int main(int argc, char** argv) {
         return OPTIONS_ERROR_STATUS;
     case OptionsResult::Run:
         break;
+    }
+    if (!programOptions.issueDir.empty() || programOptions.watch) {
+        std::string dir = programOptions.issueDir;
+        if (dir.empty()) dir = sourceTreeIssueFolder();
+        if (dir.empty()) {
+            std::fputs("korvane: --watch needs --issue DIR: without it, it watches the issue folder of the source "
+                       "tree, and this program does not run from the build folder it was built in\n",
+                       stderr);
+            return OPTIONS_ERROR_STATUS;
+        }
+        if (!loadIssueFolder(dir)) return ISSUE_FOLDER_ERROR_STATUS;
+        if (programOptions.watch) {
+            if (!watchIssueFolder(&err)) {
+                std::fprintf(stderr, "korvane: %s\n", err.c_str());
+                return ISSUE_FOLDER_ERROR_STATUS;
+            }
+            setBetweenReaderFrames(followIssueFolder);
+        }
     }
     runProgram();
 }

@@ -15,13 +15,15 @@ namespace {
 
 constexpr int MAX_WINDOW_SCALE = 3;
 
-enum LongOnly { OPT_WINDOW = 256, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE, OPT_VERSION };
+enum LongOnly { OPT_WINDOW = 256, OPT_PAGE, OPT_SKIP_INTRO, OPT_MUTE, OPT_VERSION, OPT_ISSUE, OPT_WATCH };
 
 const option LONG_OPTIONS[] = {
     {"window", optional_argument, nullptr, OPT_WINDOW},
     {"page", required_argument, nullptr, OPT_PAGE},
     {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO},
     {"mute", no_argument, nullptr, OPT_MUTE},
+    {"issue", required_argument, nullptr, OPT_ISSUE},
+    {"watch", no_argument, nullptr, OPT_WATCH},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -63,6 +65,9 @@ std::string helpText(const char* reportTo) {
            "  --skip-intro      go straight to the magazine\n"
            "  --mute            no sound: no intro tune, and the music switched off\n"
            "                    until its MUTE tab is clicked\n"
+           "  --issue DIR       show the issue in folder DIR instead of this one, checked\n"
+           "                    as the build checks it (an error ends with status 2)\n"
+           "  --watch           with --issue: show every saved change of the folder at once\n"
            "  -h, --help        show this help and end\n"
            "      --version     show the issue and the build and end\n"
            "\n"
@@ -128,6 +133,16 @@ OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::
             break;
         case OPT_MUTE:
             options->mute = true;
+            break;
+        case OPT_ISSUE:
+            if (!*optarg) {
+                *err = "korvane: --issue takes an issue folder, not ''";
+                return OptionsResult::Error;
+            }
+            options->issueDir = optarg;
+            break;
+        case OPT_WATCH:
+            options->watch = true;
             break;
         case ':':
             *err = std::string("korvane: ") + arg + " needs a value (see korvane --help)";

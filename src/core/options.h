@@ -10,6 +10,8 @@ struct ProgramOptions {
     int startPage = 1;    // 1..13
     bool skipIntro = false;
     bool mute = false;
+    std::string issueDir;  // --issue DIR: this folder's issue instead of the one compiled in
+    bool watch = false;    // --watch: read the folder again after every change
 };
 
 extern ProgramOptions programOptions;  // what start-up follows; set from the command line by main

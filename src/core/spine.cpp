@@ -57,7 +57,8 @@ void beginIntro(bool withTune) {
     clearFramebuffer();  // later frames clear only the rows they drew
     introTunePlaying = withTune;
     if (!withTune) return;
-    startSidTune(IntroSidTune.data, IntroSidTune.size, SID_SONG_SELECTOR);
+    const EmbeddedBytes tune = issueAsset(ASSET_INTRO_SID);
+    startSidTune(tune.data, tune.size, SID_SONG_SELECTOR);
     resumeSidTune();
 }
 
@@ -95,10 +96,17 @@ void handOver() {
         startTune(currentTune);
 }
 
+namespace {
+void (*betweenReaderFrames)() = nullptr;
+}  // namespace
+
+void setBetweenReaderFrames(void (*step)()) { betweenReaderFrames = step; }
+
 bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
     bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
     if (escapePressed || reader.quitRequested != 0) return false;
+    if (betweenReaderFrames) betweenReaderFrames();
     composeReaderFrame();
     presentFrame(Framebuffer);
     pauseMilliseconds(READER_FRAME_SLEEP_MS);

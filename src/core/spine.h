@@ -29,5 +29,8 @@ void runIntro(bool withTune = true);    // beginIntro, introFrame until it ends,
 
 void handOver();    // after the intro: 50 ms, then tune 1 (muted: the sound switch off instead)
 bool readerFrame(); // one pass of the reader loop; false when Escape or the exit tab ends it
+// What runs between two reader frames, after the exits are tested and before the frame is
+// composed (the preview's reload of the issue folder); none with no option given.
+void setBetweenReaderFrames(void (*step)());
 [[noreturn]] void runReader();
 [[noreturn]] void runProgram();

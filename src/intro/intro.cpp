@@ -93,10 +93,10 @@ void prepareIntroLogoFrom(const uint8_t* palette, const uint8_t* image) {
 void prepareIntroLogo() {
     // An asset of another size would be read past its end; a missing one leaves the logo blank.
     static const uint8_t BLANK_LOGO[LOGO_WIDTH * LOGO_IMAGE_ROWS] = {};
-    bool paletteFits = IntroLogoPaletteBytes.data && IntroLogoPaletteBytes.size >= 768;
-    bool imageFits = IntroLogoImageBytes.data && IntroLogoImageBytes.size >= sizeof BLANK_LOGO;
-    prepareIntroLogoFrom(paletteFits ? IntroLogoPaletteBytes.data : BLANK_LOGO,
-                         imageFits ? IntroLogoImageBytes.data : BLANK_LOGO);
+    const EmbeddedBytes palette = issueAsset(ASSET_INTRO_LOGO_PALETTE), image = issueAsset(ASSET_INTRO_LOGO_IMAGE);
+    bool paletteFits = palette.data && palette.size >= 768;
+    bool imageFits = image.data && image.size >= sizeof BLANK_LOGO;
+    prepareIntroLogoFrom(paletteFits ? palette.data : BLANK_LOGO, imageFits ? image.data : BLANK_LOGO);
 }
 
 void resetIntroScene() {

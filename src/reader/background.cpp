@@ -28,7 +28,10 @@ void decodeBackgroundFrom(const uint8_t* file) {
             BackgroundImage[y * SCREEN_WIDTH + x] = working[y * SCREEN_WIDTH + (SCREEN_WIDTH - 1 - x)];
 }
 
-void decodeBackground() { decodeBackgroundFrom(BackgroundBitmap.data); }
+void decodeBackground() {
+    const EmbeddedBytes bitmap = issueAsset(ASSET_BACKGROUND);
+    if (bitmap.data && bitmap.size >= BITMAP_PIXEL_DATA + SCREEN_PIXELS * 3u) decodeBackgroundFrom(bitmap.data);
+}
 
 void drawBackground() { std::memcpy(Framebuffer, BackgroundImage, sizeof BackgroundImage); }
 

@@ -1,5 +1,6 @@
 #include "reader/reader.h"
 
+#include "reader/issue_messages.h"
 #include "render/framebuffer.h"
 
 void composeReaderFrame() {
@@ -13,6 +14,7 @@ void composeReaderFrame() {
     drawPageOnBackground(reader.scrollLine);
     drawScrollThumbAt(thumbLine);
     if (reader.transitionState > 0) drawTransition();
+    drawIssueMessages();
     drawHighlights();
     drawTicker();
     drawStatusPanel();

@@ -172,10 +172,10 @@ void buildColourVariantsFrom(const uint8_t* palette, const uint8_t* sheet) {
 
 void buildColourVariants() {
     // The build embeds exactly 768 palette bytes and 24,576 sheet bytes.
-    if (GlyphPaletteBytes.size < 3 * PALETTE_ENTRIES ||
-        GlyphSheetBytes.size < static_cast<uint32_t>(GLYPH_SHEET_WIDTH * GLYPH_SHEET_HEIGHT))
+    const EmbeddedBytes palette = issueAsset(ASSET_READER_FONT_PALETTE), sheet = issueAsset(ASSET_READER_FONT_SHEET);
+    if (palette.size < 3 * PALETTE_ENTRIES || sheet.size < static_cast<uint32_t>(GLYPH_SHEET_WIDTH * GLYPH_SHEET_HEIGHT))
         return;
-    buildColourVariantsFrom(GlyphPaletteBytes.data, GlyphSheetBytes.data);
+    buildColourVariantsFrom(palette.data, sheet.data);
 }
 
 void drawGlyph(int x, int y, int sheetX, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {

@@ -432,3 +432,22 @@ bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, 
     const bool assets = readIssueAssets(issue, diag, out, checks);
     return texts && assets;
 }
+
+IssueReading readIssueFolder(const std::string& dir, IssueInMemory* out,
+                             const std::function<bool(const std::string& asset)>& renderTune, std::FILE* print) {
+    IssueFolder issue{dir};
+    while (issue.dir.size() > 1 && issue.dir.back() == '/') issue.dir.pop_back();
+    Diagnostics diag;
+    diag.printTo(print);
+    AssetChecks checks;
+    if (renderTune) checks.render = renderTune;
+    IssueReading reading;
+    reading.ok = readIssue(issue, diag, out, checks);
+    diag.reportNotShown();
+    reading.errorCount = diag.errorCount();
+    reading.ok = reading.ok && reading.errorCount == 0;
+    reading.messages = diag.messages();
+    for (const std::string& m : reading.messages)
+        if (m.find(": error: ") != std::string::npos) reading.errors.push_back(m);
+    return reading;
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/issue_data.h"
+#include "content/issue_reading.h"
 
 // Collects errors and warnings in the form "file:line:column: message"; any error fails the run.
 // At most SHOWN_PER_FILE messages of each file and SHOWN_MESSAGES in all are printed; the rest are

@@ -4,8 +4,8 @@
 //   korvane-shot --script s.txt --shoot 1,120,300 --out dir/ [--page=N] [--skip-intro] [--mute]
 //   korvane-shot --video FILE.mkv|FILE.mp4 [--seconds S] [--scale N] [--size WxH] [--script s.txt] ...
 //
-// The output folder is made when missing. --page, --skip-intro and --mute start as the program's
-// options of the same names do.
+// The output folder is made when missing. --page, --skip-intro, --mute and --issue DIR start as the
+// program's options of the same names do.
 //
 // --video writes every frame of the run, 60 per second, with the sound the players' mixers render
 // for the program's calls (video_sound.h), through FFmpeg's libraries (video_file.h). A pause of
@@ -46,6 +46,7 @@
 #include <stb_image_write.h>
 
 #include "content/content.h"
+#include "core/issue_folder.h"
 #include "core/options.h"
 #include "core/spine.h"
 #include "intro/intro.h"
@@ -175,7 +176,7 @@ bool writePng(const std::string& path, const uint32_t* pixels) {
 int usage() {
     std::fprintf(stderr,
                  "usage: korvane-shot [--script FILE] [--shoot N[,N...]] [--out DIR] [--page=N] [--skip-intro] "
-                 "[--mute]\n"
+                 "[--mute] [--issue DIR]\n"
                  "       [--video FILE.mkv|FILE.mp4 [--seconds S] [--scale N] [--size WxH]]\n"
                  "(frames to shoot come from --shoot or the script's shoot lines; --video alone is a run too;\n"
                  "see korvane-shot --help)\n");
@@ -195,6 +196,8 @@ const char HELP_TEXT[] =
     "  --page=N          open the reader on page N, as the program's option does\n"
     "  --skip-intro      straight to the reader\n"
     "  --mute            start with the sound switch off\n"
+    "  --issue DIR       the issue in folder DIR instead of the one compiled in, checked as\n"
+    "                    the build checks it\n"
     "  --video FILE      the whole run as a video, 60 frames a second, with the sound: FILE.mkv the\n"
     "                    lossless master (FFV1, FLAC), FILE.mp4 for video sites (H.264, AAC)\n"
     "  --seconds S       end the video after S seconds if the script has not ended the run\n"
@@ -214,7 +217,8 @@ const char HELP_TEXT[] =
     "The clock advances 1/60 s a frame. \"at 1 key down Escape\" skips the intro.\n"
     "In a video a pause of the program repeats the frame on screen (the hand-over's 50 ms: three\n"
     "frames), and the panel's time of day runs from the script's time with the video's time.\n"
-    "Exit status: 0 written, 1 a script or file error, 2 a bad option or a video run that does not end.\n";
+    "Exit status: 0 written, 1 a script or file error, 2 a bad option, a video run that does not end\n"
+    "or an issue folder that breaks a rule.\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "korvane-shot: %s\n", message.c_str());
@@ -231,7 +235,8 @@ enum ShotOption {
     OPT_VIDEO,
     OPT_SECONDS,
     OPT_SCALE,
-    OPT_SIZE
+    OPT_SIZE,
+    OPT_ISSUE
 };
 
 // The video's size and the frame's scale in it (0: fitted to the size, as the desktop fits the
@@ -395,7 +400,8 @@ int main(int argc, char** argv) {
         {"skip-intro", no_argument, nullptr, OPT_SKIP_INTRO}, {"mute", no_argument, nullptr, OPT_MUTE},
         {"video", required_argument, nullptr, OPT_VIDEO},   {"seconds", required_argument, nullptr, OPT_SECONDS},
         {"scale", required_argument, nullptr, OPT_SCALE},   {"size", required_argument, nullptr, OPT_SIZE},
-        {"help", no_argument, nullptr, 'h'},                {nullptr, 0, nullptr, 0},
+        {"issue", required_argument, nullptr, OPT_ISSUE},   {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, "h", LONG_OPTIONS, nullptr)) != -1;) {
@@ -415,6 +421,7 @@ int main(int argc, char** argv) {
         }
         case OPT_SKIP_INTRO: programOptions.skipIntro = true; break;
         case OPT_MUTE: programOptions.mute = true; break;
+        case OPT_ISSUE: programOptions.issueDir = optarg; break;
         case OPT_VIDEO: video.path = optarg; break;
         case OPT_SECONDS:
             if (!parsePositive(optarg, &video.seconds)) return usageError("--seconds needs a number of seconds above 0");
@@ -436,6 +443,7 @@ int main(int argc, char** argv) {
         }
     }
     if (optind < argc) return usage();
+    if (!programOptions.issueDir.empty() && !loadIssueFolder(programOptions.issueDir)) return ISSUE_FOLDER_ERROR_STATUS;
     std::optional<VideoKind> videoKind;
     if (video.path.empty()) {
         if (video.seconds > 0 || video.scale > 0 || sized) return usageError("--seconds, --scale and --size go with --video");

@@ -1,0 +1,175 @@
+#include "core/issue_folder.h"
+
+#include <limits.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "content/issue_data.h"
+#include "content/issue_reading.h"
+#include "core/issue_switch.h"
+#include "reader/issue_messages.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string folderName;  // as given, without a trailing slash
+std::unique_ptr<IssueInMemory> shown;  // the issue in use; the last good one while the folder is broken
+
+bool equalIssues(const IssueInMemory& a, const IssueInMemory& b) {
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        if (a.pages[p] != b.pages[p]) return false;
+    for (int i = 1; i <= INTRO_LINE_COUNT; ++i)
+        if (a.introNormalLines[i] != b.introNormalLines[i] || a.introAlternativeLines[i] != b.introAlternativeLines[i])
+            return false;
+    for (int t = 1; t <= TUNE_COUNT; ++t)
+        if (a.tuneTitles[t] != b.tuneTitles[t] || a.tuneComposers[t] != b.tuneComposers[t]) return false;
+    for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
+        if (a.assets[k] != b.assets[k]) return false;
+    return a.number == b.number && a.month == b.month && a.year == b.year && a.heading == b.heading &&
+           a.tickerPieces == b.tickerPieces && a.introNormalPieces == b.introNormalPieces &&
+           a.introAlternativePieces == b.introAlternativePieces;
+}
+
+// Reads the folder into *out, every message to stderr; the errors (in order) into *errors. Only the
+// tunes whose bytes differ from `previous` get a trial render (all of them without one).
+bool readFolder(IssueInMemory* out, const IssueInMemory* previous, std::vector<std::string>* errors) {
+    auto render = [out, previous](const std::string& asset) {
+        if (!previous) return true;
+        for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
+            if (asset == ISSUE_ASSET_FILES[k]) return out->assets[k] != previous->assets[k];
+        return true;
+    };
+    IssueReading reading = readIssueFolder(folderName, out, render, stderr);
+    if (errors) *errors = std::move(reading.errors);
+    if (!reading.ok)
+        std::fprintf(stderr, "%s: %d error%s in the issue\n", folderName.c_str(), reading.errorCount,
+                     reading.errorCount == 1 ? "" : "s");
+    return reading.ok;
+}
+
+// --- the watch ---------------------------------------------------------------------------------
+
+const char* const WATCHED_FOLDERS[] = {"", "pages", "assets"};
+constexpr uint32_t WATCH_EVENTS = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                  IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+int watchFd = -1;
+int watches[3] = {-1, -1, -1};
+bool changePending = false;  // something changed since the last read
+bool switchPending = false;  // read and good, waiting for the transition to end
+std::unique_ptr<IssueInMemory> waiting;
+Clock::time_point lastChange;
+
+void addWatches() {
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = i == 0 ? folderName : folderName + "/" + WATCHED_FOLDERS[i];
+        // Adding a path already watched gives back its watch: a replaced folder gets its own.
+        watches[i] = inotify_add_watch(watchFd, path.c_str(), WATCH_EVENTS);
+    }
+}
+
+// Takes every event waiting; true when there was any.
+bool drainEvents() {
+    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+    bool any = false, rewatch = false;
+    for (;;) {
+        const ssize_t n = read(watchFd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        any = true;
+        for (ssize_t at = 0; at < n;) {
+            const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW)) rewatch = true;
+            if ((e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO))) rewatch = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    if (rewatch) addWatches();
+    return any;
+}
+
+void switchTo(std::unique_ptr<IssueInMemory> next) {
+    // The module bytes that did not change move over, so a player that has them keeps them.
+    for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
+        if (next->assets[k] == shown->assets[k]) next->assets[k].swap(shown->assets[k]);
+    switchIssue(next.get());
+    shown = std::move(next);
+}
+
+}  // namespace
+
+bool loadIssueFolder(const std::string& dir) {
+    folderName = dir;
+    while (folderName.size() > 1 && folderName.back() == '/') folderName.pop_back();
+    auto issue = std::make_unique<IssueInMemory>();
+    if (!readFolder(issue.get(), nullptr, nullptr)) return false;
+    shown = std::move(issue);
+    useIssue(shown.get());
+    return true;
+}
+
+std::string sourceTreeIssueFolder() {
+#if defined(KORVANE_BUILD_DIR) && defined(KORVANE_TREE_ISSUE_DIR)
+    char* exe = realpath("/proc/self/exe", nullptr);
+    char* build = realpath(KORVANE_BUILD_DIR, nullptr);
+    std::string exeDir = exe ? exe : "";
+    exeDir = exeDir.substr(0, exeDir.rfind('/'));
+    const bool fromBuild = exe && build && exeDir == build;
+    std::free(exe);
+    std::free(build);
+    return fromBuild ? KORVANE_TREE_ISSUE_DIR : "";
+#else
+    return "";
+#endif
+}
+
+bool watchIssueFolder(std::string* err) {
+    watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watchFd < 0) {
+        *err = std::string("cannot watch the issue folder: ") + std::strerror(errno);
+        return false;
+    }
+    addWatches();
+    if (watches[0] < 0) {
+        *err = "cannot watch " + folderName + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void followIssueFolder() {
+    if (watchFd < 0 || !shown) return;
+    const Clock::time_point now = Clock::now();
+    if (drainEvents()) {
+        changePending = true;
+        lastChange = now;
+    }
+    if (changePending && now - lastChange >= std::chrono::milliseconds(WATCH_QUIET_MS)) {
+        changePending = false;
+        auto next = std::make_unique<IssueInMemory>();
+        std::vector<std::string> errors;
+        if (readFolder(next.get(), shown.get(), &errors)) {
+            showIssueMessages({});
+            waiting = equalIssues(*next, *shown) ? nullptr : std::move(next);
+            switchPending = waiting != nullptr;
+        } else {
+            showIssueMessages(errors);
+            waiting.reset();
+            switchPending = false;
+        }
+    }
+    if (switchPending && readerCanSwitchIssue()) {
+        switchPending = false;
+        switchTo(std::move(waiting));
+    }
+}

@@ -1,0 +1,44 @@
+#include "core/issue_switch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "content/assets.h"
+#include "content/content.h"
+#include "music/music.h"
+#include "reader/reader.h"
+#include "render/glyph_text.h"
+
+namespace {
+
+bool sameBytes(const EmbeddedBytes& a, const EmbeddedBytes& b) {
+    return a.size == b.size && (a.data == b.data || a.size == 0 || std::memcmp(a.data, b.data, a.size) == 0);
+}
+
+}  // namespace
+
+bool readerCanSwitchIssue() { return reader.transitionState == TRANSITION_IDLE; }
+
+void switchIssue(const IssueInMemory* next) {
+    EmbeddedBytes was[ISSUE_ASSET_COUNT];
+    for (int a = 0; a < ISSUE_ASSET_COUNT; ++a) was[a] = issueAsset(static_cast<IssueAsset>(a));
+    const IssueAsset tuneAsset = static_cast<IssueAsset>(ASSET_TUNE_1 + currentTune - 1);
+    useIssue(next);
+    auto changed = [&](IssueAsset a) { return !sameBytes(was[a], issueAsset(a)); };
+    // The player never sees its module change or go away under it: stopped first, started anew.
+    const bool restartTune = reader.soundOff == 0 && changed(tuneAsset);
+    if (restartTune) stopTune();
+
+    reloadIssueTexts();
+    if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) buildColourVariants();
+    if (changed(ASSET_BACKGROUND)) decodeBackground();
+
+    const int line = reader.scrollLine, offset = reader.pixelOffset;
+    loadPage(reader.displayedPage);
+    scrollTo(line, offset);
+    const int tickerLength = static_cast<int>(TickerText.size());
+    if (reader.tickerStart > tickerLength) reader.tickerStart = tickerLength;
+
+    if (restartTune) startTune(currentTune);
+}
