@@ -5,9 +5,11 @@
 #   ./web.sh --build     build only
 #   ./web.sh --help      this text
 #
-# The site: index.html (the engine on a canvas), korvane-engine.js/.wasm, audio/ (the intro tune
-# rendered by the desktop's SID player, as Ogg Opus) and text/ (the issue as HTML). libxmp is
-# built for WebAssembly from Debian's source package once and kept in build-web/libxmp/.
+# The site: index.html (the engine on a canvas), korvane.js (the page's script), korvane-audio.js
+# (its audio worklet), korvane-engine.js/.wasm (the engine), korvane-sid.wasm (the SID emulation
+# the worklet runs) and text/ (the issue as HTML). libxmp and libsidplayfp are built for
+# WebAssembly from Debian's source packages once and kept in build-web/libxmp/ and
+# build-web/libsidplayfp/.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -21,29 +23,25 @@ esac
 export NODE_PATH=/usr/share/nodejs
 scripts/install-packages.sh scripts/packages.txt scripts/web-packages.txt
 
-# The desktop build's host tools: the issue compiler, the SID renderer, the HTML edition writer.
+# The desktop build's host tools: the issue compiler and the HTML edition writer.
 scripts/configure.sh
 cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-web-tools >/dev/null
 
 out=build-web
 site=$out/site
-mkdir -p "$site/audio" "$site/text"
+rm -rf "$site/audio"
+mkdir -p "$site/text"
 tools/web/build-libxmp.sh "$out/libxmp"
-if [[ ! -f "$out/engine/CMakeCache.txt" ]]; then
+tools/web/build-libsidplayfp.sh "$out/libsidplayfp"
+if [[ ! -f "$out/engine/CMakeCache.txt" ]] || ! grep -q "^KORVANE_LIBSIDPLAYFP:PATH=/" "$out/engine/CMakeCache.txt"; then
   emcmake cmake -S tools/web -B "$out/engine" -DCMAKE_BUILD_TYPE=Release \
     -DKORVANE_HOST_BIN="$root/build" -DKORVANE_LIBXMP="$root/$out/libxmp/install" \
+    -DKORVANE_LIBSIDPLAYFP="$root/$out/libsidplayfp/install" \
     >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; rm -rf "$out/engine"; exit 1; }
 fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
-cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" src/platform/web/shell/korvane.js "$site/"
-
-# The intro tune, rendered and encoded once per change of the tune.
-mkdir -p "$out/sid"
-build/korvane-web-audio sid "$out/sid"
-if [[ ! -f "$site/audio/intro-sid.opus" || "$out/sid/intro-sid.wav" -nt "$site/audio/intro-sid.opus" ]]; then
-  opusenc --quiet --bitrate 96 "$out/sid/intro-sid.wav" "$site/audio/intro-sid.opus"
-fi
-cp "$out/sid/intro-sid.json" "$site/audio/"
+cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" "$out/engine/korvane-sid.wasm" \
+  src/platform/web/shell/korvane.js src/platform/web/shell/korvane-audio.js "$site/"
 
 # index.html (from its template) and the issue as HTML.
 build/korvane-web-html src/platform/web/shell/index.html "$site"

@@ -89,6 +89,10 @@ void runIntro(bool withTune) {
 
 void handOver() {
     pauseMilliseconds(HANDOVER_PAUSE_MS);
+    startReaderSound();
+}
+
+void startReaderSound() {
     // Muted, the reader starts with the sound switch off: its tab brings the tune.
     if (programOptions.mute)
         startWithSoundOff();

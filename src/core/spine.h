@@ -28,6 +28,7 @@ void endIntro();    // stops the SID tune
 void runIntro(bool withTune = true);    // beginIntro, introFrame until it ends, endIntro
 
 void handOver();    // after the intro: 50 ms, then tune 1 (muted: the sound switch off instead)
+void startReaderSound();  // the hand-over's second half, for a caller that waits the 50 ms itself
 bool readerFrame(); // one pass of the reader loop; false when Escape or the exit tab ends it
 // What runs between two reader frames, after the exits are tested and before the frame is
 // composed (the preview's reload of the issue folder); none with no option given.

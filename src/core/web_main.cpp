@@ -1,9 +1,12 @@
 // The browser's entry point. A desktop program runs its loops to the end; a page must hand control
 // back after every frame, so the page's animation frames call korvaneFrame, which takes the same
 // steps in the same order: start-up, the intro frame by frame, the hand-over, the reader frame by
-// frame. The page starts it from its start card (korvaneStart) and shows the closing card when a
-// frame step says the program has ended. Only the web edition's build compiles it; its link exports
+// frame. The hand-over's pause is waited out over animation frames, never in a loop: the page's
+// thread stays free for its audio and events. The page starts it from its start card
+// (korvaneStart) and shows the closing card when a frame step says the program has ended. Only the web edition's build compiles it; its link exports
 // these functions by name, so no Emscripten header is needed here.
+#include <emscripten.h>
+
 #include "content/content.h"
 #include "core/options.h"
 #include "core/spine.h"
@@ -14,8 +17,14 @@
 
 namespace {
 
-enum class Phase { NotStarted, Intro, Reader, Ended };
+enum class Phase { NotStarted, Intro, HandOver, Reader, Ended };
 Phase phase = Phase::NotStarted;
+double handOverEndsAt = 0.0;  // the page's clock, in milliseconds
+
+void beginHandOver() {
+    handOverEndsAt = emscripten_get_now() + HANDOVER_PAUSE_MS;
+    phase = Phase::HandOver;
+}
 
 }  // namespace
 
@@ -35,8 +44,7 @@ int korvaneStart(int testMode, int linkedPage) {
         return 0;
     }
     if (programOptions.skipIntro) {
-        handOver();
-        phase = Phase::Reader;
+        beginHandOver();
         return 1;
     }
     beginIntro(!programOptions.mute);
@@ -51,29 +59,39 @@ int korvaneFrame() {
     case Phase::Intro:
         if (!introFrame()) {
             endIntro();
-            handOver();
-            phase = Phase::Reader;
+            beginHandOver();
         }
         return 1;
-    case Phase::Reader: {
-        webSetInsideFrameStep(true);
-        bool goesOn = readerFrame();
-        webSetInsideFrameStep(false);
-        if (goesOn) return 1;
+    case Phase::HandOver:
+        // The frame stays as it is until the pause is over; the reader's first frame follows at once.
+        if (emscripten_get_now() < handOverEndsAt) return 1;
+        startReaderSound();
+        phase = Phase::Reader;
+        [[fallthrough]];
+    case Phase::Reader:
+        if (readerFrame()) return 1;
         // The desktop program ends here and its outputs close; the page stops what plays.
         playModule(nullptr, 0, 0);
         stopSidTune();
         webCloseDisplay();
         phase = Phase::Ended;
         return 0;
-    }
     default:
         return 0;
     }
 }
 
-// 0 before the start, 1 in the intro, 2 in the reader, 3 after the end.
-int korvanePhase() { return static_cast<int>(phase); }
+// 0 before the start, 1 in the intro, 2 in the reader, 3 after the end (the hand-over counts
+// as the intro's end).
+int korvanePhase() {
+    switch (phase) {
+    case Phase::NotStarted: return 0;
+    case Phase::Intro:
+    case Phase::HandOver: return 1;
+    case Phase::Reader: return 2;
+    default: return 3;
+    }
+}
 
 // The page the reader shows (for the tests of the links to pages).
 int korvaneCurrentPage() { return reader.displayedPage; }

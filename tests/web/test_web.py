@@ -351,6 +351,67 @@ class WebEditionTest(unittest.TestCase):
             first = next(i for i in range(len(got)) if got[i] != expected[i])
             self.fail("module samples differ from sample %d on" % first)
 
+    def test_sid_samples_equal_the_desktop_player(self):
+        frames = 44100
+        b = self.browser()
+        b.open(self.base + "index.html")
+        b.js("korvaneTest.captureSid(arguments[0])", frames)
+        b.driver.find_element("id", "start").click()
+        got = wait_for("a second of the intro tune", lambda: b.js("return korvaneTest.capturedSid()"), 20)
+        with tempfile.NamedTemporaryFile() as f:
+            subprocess.run([os.path.join(BUILD, "korvane-web-audio"), "sid", str(frames), f.name], check=True)
+            raw = f.read()
+        expected = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
+        self.assertEqual(len(got), len(expected))
+        self.assertGreater(max(map(abs, expected)), 1000, "the desktop player rendered (near) silence")
+        # The emulation's tables come from the C library's exp and pow, which round a hair apart in
+        # the two builds: the chip's output differs by a step of 16 bits here and there, which the
+        # output gain makes two at most.
+        worst = max(range(len(got)), key=lambda i: abs(got[i] - expected[i]))
+        self.assertLessEqual(abs(got[worst] - expected[worst]), 2, "SID samples differ from sample %d on" % worst)
+        rms = (sum((g - e) ** 2 for g, e in zip(got, expected)) / len(got)) ** 0.5
+        self.assertLess(rms, 1.0, "SID samples differ throughout")
+
+    def test_intro_tune_from_the_first_frame_on_a_cold_click(self):
+        count_script_processors = """
+            window.scriptProcessors = 0;
+            const made = AudioContext.prototype.createScriptProcessor;
+            AudioContext.prototype.createScriptProcessor = function () { window.scriptProcessors += 1;
+                return made.apply(this, arguments); };
+            window.longTasks = [];
+            new PerformanceObserver((list) => { for (const e of list.getEntries())
+                window.longTasks.push([e.startTime, e.duration]); }).observe({ entryTypes: ['longtask'] });
+        """
+        for what, bytes_per_second in [("loopback", -1), ("20 Mbit/s", 20e6 / 8)]:
+            with self.subTest(what):
+                b = self.browser(before_load=count_script_processors)
+                b.cdp("Network.enable", {})
+                b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+                b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 5 if bytes_per_second > 0 else 0,
+                                                           "downloadThroughput": bytes_per_second,
+                                                           "uploadThroughput": bytes_per_second})
+                b.driver.get(self.base + "index.html")
+                wait_for("the start card", lambda: b.js("return !!window.korvaneTest"))
+                b.js("korvaneTest.watchSound(arguments[0])", SILENT)
+                b.driver.find_element("id", "start").click()
+                wait_for("the intro tune", lambda: b.state()["firstSoundFrame"] > 0, 30)
+                state = b.state()
+                # The tune fades in over its first 100 ms (6 frames).
+                self.assertLessEqual(state["firstSoundFrame"], 3, "the tune came at frame %d" % state["firstSoundFrame"])
+                self.assertTrue(state["worklet"])
+                self.assertEqual(b.js("return window.scriptProcessors"), 0)
+                if bytes_per_second < 0:
+                    # The hand-over's pause is no long task on the page's thread.
+                    wait_for("intro frame 60", lambda: b.state()["frames"] >= 60)
+                    since = b.js("return performance.now()")
+                    b.key("keyDown", "Escape", "Escape", 27)
+                    wait_for("the reader", lambda: b.state()["phase"] == 2)
+                    b.key("keyUp", "Escape", "Escape", 27)
+                    shown = b.state()["frames"]
+                    wait_for("the reader's frames", lambda: b.state()["frames"] > shown + 30)
+                    long = [t for t in b.js("return window.longTasks") if t[0] + t[1] > since]
+                    self.assertEqual(long, [], "long tasks from the hand-over on")
+
     def test_links_to_pages_including_the_hidden_one(self):
         b = self.browser()
         for page in (5, HIDDEN_PAGE):

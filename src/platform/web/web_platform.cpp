@@ -22,7 +22,6 @@ InputState input;
 bool downKeys[256] = {};
 bool testMode = false;
 double testClock = 0.0;
-bool insideFrameStep = false;
 double wheelRemainder = 0.0;
 int frameWidth = 0, frameHeight = 0;  // the frame's size, as openDisplay was given it
 std::vector<uint32_t> rgbaFrame;      // the frame as ImageData wants it
@@ -122,7 +121,6 @@ void webSetTestMode(bool on) {
     testMode = on;
     testClock = 0.0;
 }
-void webSetInsideFrameStep(bool inside) { insideFrameStep = inside; }
 
 void setCloseRequestExits(bool) {}  // a page cannot keep its tab from closing, nor needs to
 void setStartupMode(bool, bool) {}
@@ -185,14 +183,9 @@ TimeOfDay localTimeOfDay() {
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-// The page's animation frames pace the loops, so the pauses a frame step asks for are already
-// taken; a pause between the steps (the hand-over) waits, as it does on the desktop.
-void pauseMilliseconds(int ms) {
-    if (insideFrameStep || ms <= 0) return;
-    double until = emscripten_get_now() + ms;
-    while (emscripten_get_now() < until) {
-    }
-}
+// A page never holds its thread: the animation frames pace the loops, the entry point waits the
+// hand-over's pause out over frames, and the wheel's set-up needs no pause in a browser.
+void pauseMilliseconds(int) {}
 
 void endProcess(int status) {
     korvaneEnd(status);

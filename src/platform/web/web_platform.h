@@ -5,8 +5,5 @@
 // as on the fake platform, so the canvas shows the headless renderer's frames.
 void webSetTestMode(bool on);
 
-// Pauses asked for inside a frame step are left out (the animation frames pace the loop).
-void webSetInsideFrameStep(bool inside);
-
 // The program has ended: the page's events go to the next start, no longer to this one.
 void webCloseDisplay();

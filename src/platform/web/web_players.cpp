@@ -1,8 +1,8 @@
 // The two players in the browser. The XM modules are mixed by libxmp here, at the desktop's rate
-// and format, and pulled by the page's audio node (korvaneAudioRender); the intro's SID tune,
-// which has no emulator in the browser, was rendered at build time by the desktop's own SID
-// player (its fade in included) and is played by the page as a seamless loop. Both fade out as
-// the desktop's players do.
+// and format, and pulled by the page (korvaneAudioRender), which hands the blocks to its audio
+// worklet; the intro's SID tune is emulated on the audio thread itself, by the desktop's own SID
+// mixing built as a module of its own (worklet/sid_voice.cpp): this side only hands the page the
+// tune and passes on resume and stop. Both fade in and out as the desktop's players do.
 #include <emscripten.h>
 #include <xmp.h>
 
@@ -51,17 +51,11 @@ bool renderVoice(ModuleVoice& v, int frames) {
     return true;
 }
 
-EM_JS(int, korvaneSidPrepare, (uint32_t size, uint32_t hash, int selector),
-      { return Module.korvaneSid.prepare(size, hash, selector) ? 1 : 0; });
+// The page copies the image for the audio thread.
+EM_JS(void, korvaneSidStart, (const uint8_t* image, uint32_t size, int selector),
+      { Module.korvaneSid.start(HEAPU8.slice(image, image + size), selector); });
 EM_JS(void, korvaneSidResume, (), { Module.korvaneSid.resume(); });
-EM_JS(void, korvaneSidStop, (int fadeOutMs), { Module.korvaneSid.stop(fadeOutMs / 1000); });
-
-// FNV-1a over the image: the page plays the rendering only for the tune it was made from.
-uint32_t imageHash(const uint8_t* image, uint32_t size) {
-    uint32_t h = 2166136261u;
-    for (uint32_t i = 0; i < size; ++i) h = (h ^ image[i]) * 16777619u;
-    return h;
-}
+EM_JS(void, korvaneSidStop, (), { Module.korvaneSid.stop(); });
 
 }  // namespace
 
@@ -92,12 +86,12 @@ int playModule(const uint8_t* image, uint32_t size, int source) {
 void startSidTune(const uint8_t* image, uint32_t size, int songSelector) {
     stopSidTune();
     if (!image || size == 0) return;
-    korvaneSidPrepare(size, imageHash(image, size), songSelector);
+    korvaneSidStart(image, size, songSelector);
 }
 
 void resumeSidTune() { korvaneSidResume(); }
-void warmUpSidPlayer() {}  // the browser plays the tune rendered beforehand
-void stopSidTune() { korvaneSidStop(SID_FADE_OUT_MS); }
+void warmUpSidPlayer() {}  // the page's audio worklet builds the emulation's tables at load
+void stopSidTune() { korvaneSidStop(); }
 
 extern "C" {
 

@@ -67,74 +67,68 @@
 
   // --- Sound -----------------------------------------------------------------------------------
   // One context for the page's life: made at load (suspended until the click), kept for "read
-  // again". The module mix comes from the engine through a script processor; the SID loop plays
-  // from a decoded buffer. Both go through one gain into an analyser the tests read.
-  let audio = null, master = null, analyser = null, engine = null;
-  let sidManifest = null, sidBuffer = null, sidSource = null, sidGain = null, sidWanted = false;
-  try {
+  // again". Its audio worklet (korvane-audio.js) plays the module mix, which the engine renders
+  // here in blocks a little ahead, and emulates the SID tune itself, from the SID module the page
+  // fetches first (korvane-sid.wasm). The worklet's output goes through one gain into an analyser
+  // the tests read.
+  const MIX_BLOCK = 1024;   // frames per block of the module mix
+  const MIX_AHEAD = 4096;   // frames queued ahead on the audio thread (93 ms)
+  let audio = null, master = null, analyser = null, worklet = null, engine = null;
+  let queued = 0;           // frames of module mix the worklet holds, as last reported plus sent since
+  const sound = { ready: false, failure: '', capturedSid: null };
+  let soundSettled = null;  // resolves once the SID can start at once, or sound is known to be out
+
+  function topUp() {
+    if (!worklet || !engine) return;
+    while (queued < MIX_AHEAD) {
+      const at = engine._korvaneAudioRender(MIX_BLOCK) >> 1;
+      const samples = engine.HEAP16.slice(at, at + 2 * MIX_BLOCK);
+      worklet.port.postMessage({ type: 'mix', samples }, [samples.buffer]);
+      queued += MIX_BLOCK;
+    }
+  }
+
+  function setUpSound() {
+    if (typeof AudioContext !== 'function') return Promise.reject(new Error('no Web Audio'));
     audio = new AudioContext({ sampleRate: RATE, latencyHint: 'interactive' });
     master = audio.createGain();
     analyser = audio.createAnalyser();
     analyser.fftSize = 2048;
     master.connect(analyser);
     analyser.connect(audio.destination);
-    const processor = audio.createScriptProcessor(2048, 0, 2);
-    processor.onaudioprocess = (event) => {
-      const left = event.outputBuffer.getChannelData(0), right = event.outputBuffer.getChannelData(1);
-      const n = left.length;
-      if (!engine) { left.fill(0); right.fill(0); return; }
-      const at = engine._korvaneAudioRender(n) >> 1;
-      const samples = engine.HEAP16;
-      for (let i = 0; i < n; ++i) {
-        left[i] = samples[at + 2 * i] / 32768;
-        right[i] = samples[at + 2 * i + 1] / 32768;
-      }
-    };
-    processor.connect(master);
-    fetch('audio/intro-sid.json').then((r) => r.json()).then((manifest) => {
-      sidManifest = manifest;
-      return fetch('audio/' + manifest.file);
-    }).then((r) => r.arrayBuffer()).then((bytes) => audio.decodeAudioData(bytes)).then((buffer) => {
-      sidBuffer = buffer;
-      if (sidWanted) startSid();
-    }).catch(() => { sidBuffer = null; });
-  } catch (e) { audio = null; }
-
-  function startSid() {
-    if (!audio || !sidBuffer || sidSource) return;
-    sidGain = audio.createGain();
-    sidGain.connect(master);
-    sidSource = audio.createBufferSource();
-    sidSource.buffer = sidBuffer;
-    sidSource.loop = true;
-    sidSource.loopStart = sidManifest.loopStart / sidManifest.rate;
-    sidSource.loopEnd = sidManifest.loopEnd / sidManifest.rate;
-    sidSource.connect(sidGain);
-    // The rendering opens with the desktop player's own fade in.
-    sidSource.start(audio.currentTime);
+    if (!audio.audioWorklet) return Promise.reject(new Error('no audio worklet'));
+    const sidModule = fetch('korvane-sid.wasm').then((r) => {
+      if (!r.ok) throw new Error('korvane-sid.wasm: ' + r.status);
+      const copy = r.clone();
+      return WebAssembly.compileStreaming(r).catch(() => copy.arrayBuffer().then((b) => WebAssembly.compile(b)));
+    });
+    return audio.audioWorklet.addModule('korvane-audio.js').then(() => {
+      worklet = new AudioWorkletNode(audio, 'korvane-audio', { numberOfInputs: 0, outputChannelCount: [2] });
+      worklet.connect(master);
+      return sidModule;
+    }).then((module) => new Promise((resolve, reject) => {
+      worklet.port.onmessage = (event) => {
+        const m = event.data;
+        if (m.type === 'queued') { queued = m.frames; topUp(); }
+        else if (m.type === 'sid-ready') resolve();
+        else if (m.type === 'sid-failed') reject(new Error(m.reason));
+        else if (m.type === 'sid-captured') sound.capturedSid = Array.from(m.samples);
+      };
+      worklet.port.postMessage({ type: 'sid-module', module });
+    }));
   }
 
+  // Sound that cannot be had leaves the issue silent, never waiting.
+  soundSettled = (typeof WebAssembly === 'object' ? setUpSound() : Promise.reject(new Error('no WebAssembly')))
+    .then(() => { sound.ready = true; }, (e) => {
+      sound.failure = String(e && e.message || e);
+      console.warn('KORVANE: no sound: ' + sound.failure);
+    });
+
   const sid = {
-    prepared: false,
-    prepare(size, hash, selector) {
-      // The build rendered one tune; any other image stays silent, as an unplayable one would.
-      // (The numbers come from wasm as signed 32-bit values.)
-      this.prepared = !!sidManifest && sidManifest.size === size >>> 0 && sidManifest.hash === hash >>> 0 &&
-        sidManifest.selector === selector;
-      return this.prepared;
-    },
-    resume() { if (this.prepared) { sidWanted = true; startSid(); } },
-    // Down to silence along half a cosine, as the desktop's players stop.
-    stop(seconds) {
-      sidWanted = false;
-      this.prepared = false;
-      if (!sidSource) return;
-      const now = audio.currentTime, steps = 64, curve = new Float32Array(steps);
-      for (let i = 0; i < steps; ++i) curve[i] = 0.5 + 0.5 * Math.cos(Math.PI * i / (steps - 1));
-      sidGain.gain.setValueCurveAtTime(curve, now, seconds);
-      sidSource.stop(now + seconds);
-      sidSource = null;
-    },
+    start(image, selector) { if (worklet) worklet.port.postMessage({ type: 'sid-start', image, selector }, [image.buffer]); },
+    resume() { if (worklet) worklet.port.postMessage({ type: 'sid-resume' }); },
+    stop() { if (worklet) worklet.port.postMessage({ type: 'sid-stop' }); },
   };
 
   // --- The engine ------------------------------------------------------------------------------
@@ -221,7 +215,10 @@
             load.stage = 'start';
             showProgress();
             return WebAssembly.instantiate(module, imports);
-          }).then((instance) => done(instance, compiled), reject);
+          }).then((instance) => {
+            done(instance, compiled);
+            if (!sound.ready && !sound.failure) { load.stage = 'sound'; showProgress(); }
+          }, reject);
           return {};
         },
         print: (text) => console.log(text),
@@ -230,7 +227,7 @@
         : new LoadFailure('The engine stopped with an error (' + e + ').')));
     });
   }
-  const test = { presented: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0 };
+  const test = { presented: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0, soundWatch: 0, firstSoundFrame: 0, firstSoundAt: 0 };
   let running = false, starting = false;
   const progress = document.getElementById('progress');
 
@@ -238,6 +235,7 @@
   function showProgress() {
     if (!starting) return;
     let text = 'starting';
+    if (load.stage === 'sound') text = 'preparing the sound';
     if (load.stage === 'engine') {
       text = 'loading the engine';
       if (ENGINE_BYTES > 0) text += ': ' + Math.min(99, Math.floor(100 * load.bytes / ENGINE_BYTES)) + ' %';
@@ -276,6 +274,11 @@
     if (!(test.holdAt && test.presented >= test.holdAt)) {
       if (!engine._korvaneFrame()) { finish(); return; }
     }
+    topUp();
+    if (test.soundWatch && !test.firstSoundFrame && korvaneTest.level() > test.soundWatch) {
+      test.firstSoundFrame = test.presented;
+      test.firstSoundAt = performance.now();
+    }
     requestAnimationFrame(tick);
   }
 
@@ -286,7 +289,8 @@
     showProgress();
     startCard.classList.add('loading');
     if (audio) audio.resume();
-    pending.then((instance) => {
+    // The intro's tune sounds from its first frame: the engine starts once the SID is ready too.
+    Promise.all([pending, soundSettled.then(() => {})]).then(([instance]) => {
       engine = instance;
       if (!engine._korvaneStart(testMode ? 1 : 0, deepLinkPage())) {
         engine = null;
@@ -340,8 +344,13 @@
       closing: !closingCard.hidden, failed: !failedCard.hidden, compiledFrom: load.from,
       progress: startCard.hidden ? '' : progress.textContent, firstFrameMs: test.firstFrameAt - test.clickAt,
       firstFrameAt: test.firstFrameAt,
-      audio: audio ? audio.state : 'none', sidReady: !!sidBuffer,
-      sidFrames: sidBuffer ? sidBuffer.length : 0, sidExpected: sidManifest ? sidManifest.frames : 0 }),
+      audio: audio ? audio.state : 'none', soundReady: sound.ready, soundFailure: sound.failure,
+      worklet: !!worklet, firstSoundFrame: test.firstSoundFrame, firstSoundAt: test.firstSoundAt }),
+    // From the next frame on, the frame at which the output's level first exceeds `level`.
+    watchSound(level) { test.soundWatch = level; test.firstSoundFrame = 0; },
+    // The first `frames` frames of the next SID start, as the worklet made them (null until then).
+    captureSid(frames) { sound.capturedSid = null; soundSettled.then(() => worklet && worklet.port.postMessage({ type: 'capture-sid', frames })); },
+    capturedSid: () => sound.capturedSid,
     holdAt(frame) { test.holdAt = frame; },
     level() {
       if (!analyser) return 0;
