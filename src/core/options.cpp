@@ -60,7 +60,8 @@ std::string helpText(const char* reportTo) {
            "\n"
            "Options:\n"
            "  --window[=SCALE]  show it in a window of 800 x 600 times SCALE (1, 2 or 3;\n"
-           "                    without SCALE the largest that fits the desktop)\n"
+           "                    without SCALE, or when it does not fit, the largest that\n"
+           "                    fits the desktop)\n"
            "  --page=N          open the magazine on page N\n"
            "  --skip-intro      go straight to the magazine\n"
            "  --mute            no sound: no intro tune, and the music switched off\n"
@@ -78,6 +79,7 @@ std::string helpText(const char* reportTo) {
            "  Tab, Shift+Tab        the next and the previous page\n"
            "  Left, Right           the speed of the news ticker\n"
            "  Escape                leave the intro; end the magazine\n"
+           "  Alt+Enter, F11        switch between full screen and a window\n"
            "The mouse does the rest: plates and tabs, the scroll bar and the wheel.\n"
            "\n"
            "Report faults to <" + std::string(reportTo) + ">.\n";

@@ -44,7 +44,7 @@ awk -v o="$opaque" 'BEGIN { exit !(o > 0.15 && o < 0.9) }' || fail "the icon is 
 
 man_text=$(MANWIDTH=100 man --warnings -l "$root/usr/share/man/man1/korvane.1.gz" 2>"$tmp/man.err")
 [[ ! -s "$tmp/man.err" ]] || { cat "$tmp/man.err"; fail "the man page has formatting warnings"; }
-for item in --window --page= --skip-intro --mute --help --version "Page Up" Home Tab Left Escape; do
+for item in --window --page= --skip-intro --mute --help --version "Page Up" Home Tab Left Escape Alt+Enter F11; do
   grep -qF -- "$item" <<<"$man_text" || fail "the man page does not list $item"
 done
 # The sections a reader of man pages looks for, with what they must hold.

@@ -79,7 +79,10 @@ TEST(Options, HelpAndVersionPrintAndEnd) {
 
 TEST(Options, HelpKeepsTheIssuesSecrets) {
     const std::string help = helpText("a@b.example");
-    for (const char* secret : {"11", "J"}) EXPECT_EQ(help.find(secret), std::string::npos) << secret;
+    // No page 11 (the key F11 is no page) and no J of the intro's keys.
+    for (size_t at = help.find("11"); at != std::string::npos; at = help.find("11", at + 1))
+        EXPECT_TRUE(at > 0 && help[at - 1] == 'F') << help.substr(at > 10 ? at - 10 : 0, 20);
+    EXPECT_EQ(help.find('J'), std::string::npos);
 }
 
 TEST(Options, MistakesGiveOneLineNamingThem) {

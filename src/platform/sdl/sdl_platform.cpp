@@ -29,6 +29,12 @@ namespace {
 
 struct Display {
     SDL_Window* window = nullptr;
+    int frameWidth = 0;   // the frames' size, as openDisplay was given it
+    int frameHeight = 0;
+    // Frames left in which a switch to full screen checks that the window covers the desktop: a
+    // window manager reports the borders it took away only later, and places the window by them.
+    int settlingFrames = 0;
+    SDL_Rect fullScreen{};
     double framePeriod = 1.0 / 60.0;
     double lastPresent = 0.0;
 };
@@ -36,6 +42,7 @@ struct Display {
 Display display;
 InputState input;
 bool closeRequestExits = true;
+bool closeRequestExitsInFullScreen = true;  // as start-up set it: in a window it always exits
 bool windowedMode = false;
 int windowScale = 0;           // 0: the largest whole scale that fits the desktop
 bool systemPointerHidden = false;
@@ -80,6 +87,10 @@ int wheelDelta(const SDL_MouseWheelEvent& wheel) {
     return y > 0.0f ? 1 : (y < 0.0f ? -1 : 0);
 }
 
+bool isFullScreenSwitch(const SDL_KeyboardEvent& key);
+void switchFullScreen();
+void placeFullScreen();
+
 void takeInWindowEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -93,6 +104,10 @@ void takeInWindowEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && isFullScreenSwitch(event.key)) {
+                switchFullScreen();
+                break;
+            }
             int vk = virtualKeyOf(event.key.keysym.sym);
             if (vk < 0) break;
             InputEvent e{event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, vk, 0,
@@ -123,6 +138,10 @@ void takeInWindowEvents() {
         }
     }
     input.takeIn();
+    if (display.settlingFrames > 0) {
+        --display.settlingFrames;
+        placeFullScreen();
+    }
 }
 
 void sleepUntil(double seconds) {
@@ -143,17 +162,80 @@ void paceFrame() {
     }
 }
 
-// The asked-for window scale, or the largest of 1..3 whose window fits the desktop's usable area
-// with room for the window manager's title bar and borders (not known before the window is up).
-int windowScaleFor(int width, int height) {
+// The largest of 1..3 whose window fits the desktop's usable area with room for the window
+// manager's title bar and borders (not known before the window is up); 1 when none does, 0 when
+// the desktop's size is not known.
+int largestFittingScale(int width, int height) {
     constexpr int FRAME_ALLOWANCE = 48;
-    if (windowScale > 0) return windowScale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 0;
     int scale = 1;
     for (int s = 2; s <= 3; ++s)
         if (width * s + FRAME_ALLOWANCE <= usable.w && height * s + FRAME_ALLOWANCE <= usable.h) scale = s;
     return scale;
+}
+
+// The asked-for window scale, or without one the largest that fits. An asked-for scale whose window
+// would not fit (its title bar off the screen) gives way to the largest that does; `say` writes a
+// line about it.
+int windowScaleFor(int width, int height, bool say) {
+    int fitting = largestFittingScale(width, height);
+    if (windowScale == 0) return fitting > 0 ? fitting : 1;
+    if (fitting == 0 || windowScale <= fitting) return windowScale;
+    if (say)
+        std::fprintf(stderr, "korvane: a window of %d x %d does not fit the desktop; scale %d (%d x %d) instead\n",
+                     width * windowScale, height * windowScale, fitting, width * fitting, height * fitting);
+    return fitting;
+}
+
+constexpr int FULL_SCREEN_SETTLING_FRAMES = 30;
+
+// Puts the window on the desktop's rectangle where it is not yet.
+void placeFullScreen() {
+    const SDL_Rect& d = display.fullScreen;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(display.window, &x, &y);
+    SDL_GetWindowSize(display.window, &w, &h);
+    if (x != d.x || y != d.y) SDL_SetWindowPosition(display.window, d.x, d.y);
+    if (w != d.w || h != d.h) SDL_SetWindowSize(display.window, d.w, d.h);
+}
+
+// Alt+Enter and F11 switch between full screen and a window. Full screen is the borderless window
+// of the desktop's size that openDisplay makes; the window is the one --window makes, whose close
+// button ends the program.
+void switchFullScreen() {
+    SDL_Window* w = display.window;
+    windowedMode = !windowedMode;
+    display.settlingFrames = 0;
+    if (windowedMode) {
+        int scale = windowScaleFor(display.frameWidth, display.frameHeight, false);
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowResizable(w, SDL_TRUE);
+        SDL_SetWindowSize(w, display.frameWidth * scale, display.frameHeight * scale);
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        closeRequestExits = true;
+    } else {
+        SDL_Rect desktop;
+        int index = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &desktop) != 0) desktop = {0, 0, display.frameWidth, display.frameHeight};
+        SDL_SetWindowResizable(w, SDL_FALSE);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        display.fullScreen = desktop;
+        display.settlingFrames = FULL_SCREEN_SETTLING_FRAMES;
+        placeFullScreen();
+        closeRequestExits = closeRequestExitsInFullScreen;
+        // Full screen hides the system pointer everywhere, bars too.
+        if (systemPointerHidden && systemPointerShown) {
+            systemPointerShown = false;
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+    }
+}
+
+bool isFullScreenSwitch(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    SDL_Keycode sym = key.keysym.sym;
+    return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
 }
 
 #ifndef _WIN32
@@ -206,7 +288,7 @@ int noDisplay(const std::string& why) {
 
 }  // namespace
 
-void setCloseRequestExits(bool exits) { closeRequestExits = exits; }
+void setCloseRequestExits(bool exits) { closeRequestExits = closeRequestExitsInFullScreen = exits; }
 
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
 
@@ -260,9 +342,11 @@ int openDisplay(const char* title, int width, int height) {
     // Full screen is a borderless window of the desktop's size: it fills the screen at once, with
     // a window manager or without one (which would never resize a full-screen window). A window
     // shows the frame at a whole scale and may be resized.
+    display.frameWidth = width;
+    display.frameHeight = height;
     SDL_Rect desktop = {0, 0, width, height};
     if (windowedMode) {
-        int scale = windowScaleFor(width, height);
+        int scale = windowScaleFor(width, height, true);
         display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                           height * scale, SDL_WINDOW_RESIZABLE);
     } else if (SDL_GetDisplayBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
