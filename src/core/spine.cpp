@@ -64,8 +64,7 @@ void beginIntro(bool withTune) {
 
 bool introFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
-    if (escapePressed || mouseLeftDown()) return false;
+    if (isEscapePress(keyState(VK_ESCAPE)) || mouseLeftDown()) return false;
     composeIntroFrame();
     presentFrame(Framebuffer);
     clearIntroFrame();
@@ -108,8 +107,7 @@ void setBetweenReaderFrames(void (*step)()) { betweenReaderFrames = step; }
 
 bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    bool escapePressed = keyState(VK_ESCAPE) == ESCAPE_PRESSED;
-    if (escapePressed || reader.quitRequested != 0) return false;
+    if (isEscapePress(keyState(VK_ESCAPE)) || reader.quitRequested) return false;
     if (betweenReaderFrames) betweenReaderFrames();
     composeReaderFrame();
     presentFrame(Framebuffer);

@@ -78,8 +78,6 @@ uint32_t paletteEntry(const uint8_t* palette, int i) {
            palette[3 * i + 2];
 }
 
-bool allKeysHeld(int32_t j, int32_t q, int32_t x) { return (j & q & x) != 0; }
-
 }  // namespace
 
 // --- Preparation ---------------------------------------------------------------------------------
@@ -189,7 +187,7 @@ void pollHiddenSwitch() {
     int32_t j = keyState(VK_J);
     int32_t q = keyState(VK_Q);
     int32_t x = keyState(VK_X);
-    if (intro.alternativeTextActive != 0 || !allKeysHeld(j, q, x)) return;
+    if (intro.alternativeTextActive != 0 || !hiddenKeysTogether(j, q, x)) return;
     intro.alternativeTextActive = 1;
     for (int n = 1; n <= INTRO_LINE_COUNT; ++n) intro.introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
     intro.introTexts.scroller = AlternativeIntroTextSet.scroller;

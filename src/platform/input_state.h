@@ -1,4 +1,4 @@
-// Window input as the program sees it, shared by the SDL and the fake platform: the queue of
+// Window input as the program sees it, shared by the SDL, the fake and the web platform: the queue of
 // pending events, the key states with their pressed-since latches, the mouse and the wheel count.
 #pragma once
 

@@ -51,7 +51,7 @@ void drawImage(const uint32_t* image, int x, int y) {
 }
 
 // Hit tests, glows, the text pointer and the autoscroll drag (skipped while the thumb is dragged).
-void hoverButtons(int mx, int my, int buttonDown) {
+void hoverButtons(int mx, int my, bool buttonDown) {
     reader.scrollBarAlpha = std::max(reader.scrollBarAlpha - SCROLL_BAR_FADE_OUT, 0);
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
         ButtonRow& b = ButtonTable[i];
@@ -83,15 +83,15 @@ void hoverButtons(int mx, int my, int buttonDown) {
     }
 }
 
-void scrollBar(int buttonDown) {
+void scrollBar(bool buttonDown) {
     const bool overBar = scrollable() && reader.transitionState == TRANSITION_IDLE && SCROLL_BAR_LEFT < reader.pointerX &&
                          reader.pointerX < SCROLL_BAR_RIGHT && SCROLL_BAR_TOP < reader.pointerY && reader.pointerY < SCROLL_BAR_BOTTOM;
-    if (!overBar && reader.scrollDragActive != 1) return;
+    if (!overBar && !reader.scrollDragActive) return;
     reader.scrollBarAlpha = std::min(reader.scrollBarAlpha + SCROLL_BAR_FADE_IN, SCROLL_BAR_ALPHA_MAX);
     reader.pointerState = POINTER_OVER_BUTTON;
     if (buttonDown) {
         // The thumb's top follows the pointer wherever it goes until the button is released.
-        reader.scrollDragActive = 1;
+        reader.scrollDragActive = true;
         const double line =
             (static_cast<double>(reader.pointerY) - THUMB_TOP) * (reader.PageLineCount - VISIBLE_LINES) / THUMB_TRAVEL;
         scrollTo(static_cast<long long>(std::nearbyint(line)), 0);
@@ -119,7 +119,7 @@ void clicks() {
                     startTune(currentTune);
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
                 break;
-            case ButtonKind::Exit: reader.quitRequested = 1; break;
+            case ButtonKind::Exit: reader.quitRequested = true; break;
             case ButtonKind::ChooseTune:
                 if (action.target == currentTune || reader.clickCooldown > 0) break;
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
@@ -146,8 +146,8 @@ void scrollArrows() {
 // Tab and Shift+Tab go to the next and the previous page that has a plate, as a click on that
 // plate would, round in a ring. The query takes every press; it acts only while no transition runs.
 void pageTabKeys() {
-    if (!(keyState(VK_TAB) & KEY_PRESSED_SINCE)) return;
-    const bool back = keyState(VK_SHIFT) < 0;  // Shift held down now
+    if (!keyWasPressed(keyState(VK_TAB))) return;
+    const bool back = keyIsDown(keyState(VK_SHIFT));
     if (reader.transitionState == TRANSITION_IDLE) choosePage(nextPlatePage(reader.currentPage, back ? -1 : 1));
 }
 
@@ -208,15 +208,15 @@ void openOnPage(int page) {
 void updateMenu() {
     const int mx = mouseX();
     const int my = mouseY();
-    const int buttonDown = mouseLeftDown();
+    const bool buttonDown = mouseLeftDown() != 0;
     if (reader.pointerState != POINTER_AUTOSCROLL || !buttonDown) {
         reader.pointerX = mx;
         reader.pointerY = my;
     }
     reader.pointerState = POINTER_NORMAL;
 
-    if (reader.scrollDragActive == 0) hoverButtons(mx, my, buttonDown);
-    if (!buttonDown) reader.scrollDragActive = 0;
+    if (!reader.scrollDragActive) hoverButtons(mx, my, buttonDown);
+    if (!buttonDown) reader.scrollDragActive = false;
     scrollBar(buttonDown);
 
     if (buttonDown) scrollArrows();

@@ -189,7 +189,7 @@ void loadPage(int page) {
 namespace {
 
 // The background of the viewport's rows, copied down to (not including) row `end`. Where a
-// transition's comb paints a row black the viewport's columns are left out; where a text line is
+// transition's blind paints a row black the viewport's columns are left out; where a text line is
 // about to paint columns [from, to) of a row in full, those.
 struct ViewBackground {
     bool wanted;
@@ -224,8 +224,8 @@ KeptLine* keptLine(int line, const std::string& text, int variant) {
     return k.variant == variant && k.version == glyphDrawingVersion() && k.text == text ? &k : nullptr;
 }
 
-// A text line over its background: from the kept pixels (the rows a comb leaves showing), or
-// drawn. A line wholly inside the viewport is drawn in every row (a comb paints over the rows it
+// A text line over its background: from the kept pixels (the rows a blind leaves showing), or
+// drawn. A line wholly inside the viewport is drawn in every row (a blind paints over the rows it
 // covers later in the frame) and kept.
 void drawTextLineOnBackground(int line, int y, const std::string& text, int variant, int from, int to) {
     const int width = to - from;
@@ -348,11 +348,11 @@ namespace {
 // frames once every PAGE_KEY_REPEAT_PERIOD frames.
 bool pageKeyActs(int virtualKey, int* heldFrames) {
     const int16_t state = keyState(virtualKey);
-    if (state & KEY_PRESSED_SINCE) {
+    if (keyWasPressed(state)) {
         *heldFrames = 0;
         return true;
     }
-    if (state >= 0) {  // up
+    if (!keyIsDown(state)) {
         *heldFrames = 0;
         return false;
     }
@@ -367,8 +367,8 @@ void pollPageKeys() {
     const bool idle = reader.transitionState == TRANSITION_IDLE;
     const bool pageUp = pageKeyActs(VK_PRIOR, &reader.pageKeyHeldFrames[0]);
     const bool pageDown = pageKeyActs(VK_NEXT, &reader.pageKeyHeldFrames[1]);
-    const bool home = keyState(VK_HOME) & KEY_PRESSED_SINCE;
-    const bool end = keyState(VK_END) & KEY_PRESSED_SINCE;
+    const bool home = keyWasPressed(keyState(VK_HOME));
+    const bool end = keyWasPressed(keyState(VK_END));
     if (!idle || reader.PageLineCount <= VISIBLE_LINES) return;
     if (pageUp) scrollTo(static_cast<long long>(reader.scrollLine) - SCREEN_LINES);
     if (pageDown) scrollTo(static_cast<long long>(reader.scrollLine) + SCREEN_LINES);
@@ -379,8 +379,8 @@ void pollPageKeys() {
 }  // namespace
 
 void pollReaderKeys() {
-    if (reader.transitionState == TRANSITION_IDLE && keyState(VK_UP) != 0) scrollUpStep();
-    if (reader.transitionState == TRANSITION_IDLE && keyState(VK_DOWN) != 0) scrollDownStep();
+    if (reader.transitionState == TRANSITION_IDLE && arrowKeyCounts(keyState(VK_UP))) scrollUpStep();
+    if (reader.transitionState == TRANSITION_IDLE && arrowKeyCounts(keyState(VK_DOWN))) scrollDownStep();
     pollPageKeys();
 
     // Each of Left and Right is asked twice: a tap that came and went between two frames shows
@@ -389,13 +389,13 @@ void pollReaderKeys() {
     const int16_t rightFirst = keyState(VK_RIGHT);
     const int16_t leftSecond = keyState(VK_LEFT);
     const int16_t rightSecond = keyState(VK_RIGHT);
-    if (reader.tickerKeyLatch == 1 && leftFirst == 0) reader.tickerKeyLatch = 0;
-    if (reader.tickerKeyLatch == 2 && rightFirst == 0) reader.tickerKeyLatch = 0;
-    if (leftSecond != 0 && reader.tickerKeyLatch != 1) {
+    if (reader.tickerKeyLatch == 1 && !arrowKeyCounts(leftFirst)) reader.tickerKeyLatch = 0;
+    if (reader.tickerKeyLatch == 2 && !arrowKeyCounts(rightFirst)) reader.tickerKeyLatch = 0;
+    if (arrowKeyCounts(leftSecond) && reader.tickerKeyLatch != 1) {
         changeTickerSpeed(-1);
         reader.tickerKeyLatch = 1;
     }
-    if (rightSecond != 0 && reader.tickerKeyLatch != 2) {
+    if (arrowKeyCounts(rightSecond) && reader.tickerKeyLatch != 2) {
         changeTickerSpeed(1);
         reader.tickerKeyLatch = 2;
     }

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// Widths and heights of rectangles on the screen count as the ButtonTable and fillBlendedRect count
+// them: x, y, w, h covers columns x..x+w and rows y..y+h, both ends inclusive, (w + 1) x (h + 1)
+// pixels. So VIEW_WIDTH 728 spans 729 columns and THUMB_WIDTH 13 draws 14. Sizes of images and
+// cells (SCREEN_WIDTH, GLYPH_WIDTH, LINE_HEIGHT) count pixels.
 constexpr int VIEW_X = 24;         // text is clipped to columns 24..752
 constexpr int VIEW_Y = 169;        // and rows 169..555
-constexpr int VIEW_WIDTH = 728;
-constexpr int VIEW_HEIGHT = 386;
+constexpr int VIEW_WIDTH = 728;    // 729 columns
+constexpr int VIEW_HEIGHT = 386;   // 387 rows
 constexpr int LINE_HEIGHT = 12;
 constexpr int VISIBLE_LINES = 33;  // the last scroll position is PageLineCount - 33
 constexpr int TEXT_INDENT = 5;     // text starts at column 29
@@ -22,7 +26,6 @@ constexpr uint32_t THUMB_COLOUR = 0xFA6464;
 constexpr int THUMB_TRAVEL = VIEW_HEIGHT + 8;  // 394 rows from the first to the last position
 constexpr int KEY_SCROLL_STEP = 3;             // pixels per frame while Up or Down is held
 constexpr int SCREEN_LINES = VISIBLE_LINES - 1;  // 32: the lines the viewport shows whole; Page Up/Down move by it
-constexpr int KEY_PRESSED_SINCE = 0x0001;      // the key state's bit for "pressed since the last query"
 constexpr int PAGE_KEY_REPEAT_DELAY = 30;       // frames Page Up/Down are held before they repeat
 constexpr int PAGE_KEY_REPEAT_PERIOD = 8;      // then a screen every 8 frames
 constexpr unsigned COLOUR_PHASE_STEP = 14;   // colourPhase's advance per reader frame

@@ -1,7 +1,7 @@
 // The reader's state: every value the reader keeps from one frame to the next, in one place. The
 // groups below name the module that writes their fields; every other module only reads them, or
 // changes them through the owner's operations: the page moves by scrollTo and loadPage, the menu
-// chooses the page (openOnPage, and its plates and Tab), startTransition starts the combs,
+// chooses the page (openOnPage, and its plates and Tab), startTransition starts the blinds,
 // changeTickerSpeed speeds the ticker up and down.
 // The initialisers are the start values; resetReaderState puts them back. Start-up calls it, then
 // opens the reader on its page, reads the wheel's position and loads the page.
@@ -22,10 +22,10 @@ struct ReaderState {
     int currentPage = 1;                    // 1..13, the page chosen
     int soundOff = 0;                       // 1 while the sound switch is off (also startWithSoundOff)
     int clickCooldown = 0;                  // frames before the sound switch and tune buttons react again
-    int quitRequested = 0;                  // set by the exit button
+    bool quitRequested = false;             // set by the exit button
     int pointerX = 0, pointerY = 0;         // the pointer as the menu uses it (the anchor while autoscrolling)
     int pointerState = POINTER_OVER_TEXT;   // POINTER_NORMAL .. POINTER_AUTOSCROLL
-    int scrollDragActive = 0;               // 1 while the thumb is dragged
+    bool scrollDragActive = false;          // while the thumb is dragged
     int scrollBarAlpha = 0;                 // 0..125, glow over the thumb
     int previousWheel = 0;                  // the wheel position already acted on (takeWheelPosition)
 
@@ -43,7 +43,7 @@ struct ReaderState {
 
     // The transition (transition.cpp).
     int transitionState = TRANSITION_IDLE;  // idle, closing or opening
-    int blindHeight = 0;                    // how far each comb reaches into the viewport, in rows
+    int blindHeight = 0;                    // how far each blind reaches into the viewport, in rows
 
     // The ticker (ticker.cpp; the keys change the speed through changeTickerSpeed).
     int tickerStart = 0;                    // 1-based number of the window's first character; 0 = empty window

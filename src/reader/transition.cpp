@@ -10,7 +10,7 @@
 
 namespace {
 
-// The combs cover the viewport and one row more: columns 24..752, rows 169..556.
+// The blinds cover the viewport and one row more: columns 24..752, rows 169..556.
 constexpr int COVER_TOP = VIEW_Y;
 constexpr int COVER_BOTTOM = VIEW_Y + VIEW_HEIGHT + 1;
 constexpr int COVER_LEFT = VIEW_X;
@@ -37,7 +37,7 @@ void startTransition() {
 }
 
 void drawTransition() {
-    // The top comb takes the even row offsets from the top, the bottom comb the odd ones, so the
+    // The top blind takes the even row offsets from the top, the bottom blind the odd ones, so the
     // two never paint the same row and meet when the height reaches the viewport's.
     for (int k = 0; 2 * k <= reader.blindHeight && 2 * k <= COVER_BOTTOM - COVER_TOP; ++k) {
         blackRow(COVER_TOP + 2 * k);

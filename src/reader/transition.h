@@ -1,5 +1,5 @@
-// The page change: black rows slide in from the top and bottom of the text area like two combs,
-// the new page is loaded when they meet, then they slide back out.
+// The page change: black rows slide in from the top and bottom of the text area like two
+// interleaved blinds, the new page is loaded when they meet, then they slide back out.
 #pragma once
 
 constexpr int TRANSITION_IDLE = 0;
@@ -10,7 +10,7 @@ constexpr int BLIND_STEP = 8;  // rows per frame
 // Starts a transition to the page the menu has just set in currentPage (only while idle: the
 // caller checks); the page is loaded at the closed moment.
 void startTransition();
-// Paints the combs for the current height over the page text, then advances the state.
+// Paints the blinds for the current height over the page text, then advances the state.
 void drawTransition();
 // Whether this frame's drawTransition (not yet called) paints the given screen row black across
 // the whole text viewport. The page viewer leaves such rows out.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+// Pixel counts. The rectangles drawn into the frame give their width and height the other way,
+// one less than the pixels they cover (x, y, w, h covers columns x..x+w, rows y..y+h: blend.h).
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;

@@ -151,7 +151,6 @@ void checkReader() {
     check(reader.transitionState != TRANSITION_IDLE || reader.displayedPage == reader.currentPage, "idle: the shown page is the chosen one",
           reader.displayedPage);
     check(reader.pointerState >= POINTER_NORMAL && reader.pointerState <= POINTER_AUTOSCROLL, "pointerState", reader.pointerState);
-    check(reader.scrollDragActive == 0 || reader.scrollDragActive == 1, "scrollDragActive is 0 or 1", reader.scrollDragActive);
     check(reader.scrollBarAlpha >= 0 && reader.scrollBarAlpha <= SCROLL_BAR_ALPHA_MAX, "scrollBarAlpha", reader.scrollBarAlpha);
     check(currentTune >= 1 && currentTune <= TUNE_COUNT, "currentTune is a tune", currentTune);
     check(reader.soundOff == 0 || reader.soundOff == 1, "soundOff is 0 or 1", reader.soundOff);

@@ -65,6 +65,33 @@ TEST(KeyState, HeldFromAnEarlierQueryReadsDownOnly) {
     EXPECT_EQ(keyState(1000), 0) << "a code outside the table reads as never pressed";
 }
 
+// The three tests of a key state over the four states a key can read: only a new press of
+// Escape counts, any state but 0 counts for an arrow, J, Q and X count when their sign-extended
+// AND is not 0 (two of them down and one tapped do not).
+TEST(KeyState, TheThreeTestsReadTheStatesAsTheirRulesSay) {
+    const int16_t UP = 0, TAPPED = 0x0001, HELD = static_cast<int16_t>(0x8000), PRESSED = static_cast<int16_t>(0x8001);
+    const struct {
+        int16_t state;
+        bool escape, arrow, down, pressed;
+    } cases[] = {{UP, false, false, false, false},
+                 {TAPPED, false, true, false, true},
+                 {HELD, false, true, true, false},
+                 {PRESSED, true, true, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(isEscapePress(c.state), c.escape) << c.state;
+        EXPECT_EQ(arrowKeyCounts(c.state), c.arrow) << c.state;
+        EXPECT_EQ(keyIsDown(c.state), c.down) << c.state;
+        EXPECT_EQ(keyWasPressed(c.state), c.pressed) << c.state;
+    }
+    const struct {
+        int16_t j, q, x;
+        bool together;
+    } triples[] = {{HELD, HELD, HELD, true},     {PRESSED, HELD, PRESSED, true}, {TAPPED, TAPPED, PRESSED, true},
+                   {HELD, HELD, TAPPED, false},  {HELD, HELD, UP, false},        {PRESSED, PRESSED, UP, false}};
+    for (const auto& t : triples)
+        EXPECT_EQ(hiddenKeysTogether(t.j, t.q, t.x), t.together) << t.j << " " << t.q << " " << t.x;
+}
+
 TEST(LeftButton, PressAndReleaseWithinOneFrameIsHeldForOneFrame) {
     fakeReset();
     openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -147,7 +147,7 @@ TEST_F(ReaderKeys, TabChangesThePageFrameForFrameAsItsPlateDoes) {
         if (frame == 1) {
             EXPECT_EQ(reader.currentPage, 2);
             EXPECT_EQ(reader.transitionState, TRANSITION_CLOSING);
-            EXPECT_EQ(reader.blindHeight, 1) << "the combs start in the next frame, as after a click";
+            EXPECT_EQ(reader.blindHeight, 1) << "the blinds start in the next frame, as after a click";
         }
         if (frame % 10 == 1) byTab.push_back(textArea());
     }

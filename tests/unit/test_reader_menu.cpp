@@ -199,14 +199,14 @@ TEST_F(Menu, ClicksOnTheShownPageOrDuringATransitionAreIgnored) {
     EXPECT_EQ(reader.displayedPage, 2);
 }
 
-TEST_F(Menu, CombRowsAtHeights1And385) {
+TEST_F(Menu, BlindRowsAtHeights1And385) {
     struct Case {
         int height;
         std::vector<int> openRows;  // rows of 169..556 that stay uncovered
     };
-    std::vector<int> allButCombs1;
-    for (int row = 170; row <= 555; ++row) allButCombs1.push_back(row);
-    const Case cases[] = {{1, allButCombs1}, {385, {170, 555}}, {386, {}}};
+    std::vector<int> allButBlinds1;
+    for (int row = 170; row <= 555; ++row) allButBlinds1.push_back(row);
+    const Case cases[] = {{1, allButBlinds1}, {385, {170, 555}}, {386, {}}};
     for (const Case& c : cases) {
         fixture::fillScreen(SENTINEL);
         reader.transitionState = TRANSITION_OPENING;
@@ -225,7 +225,7 @@ TEST_F(Menu, CombRowsAtHeights1And385) {
     EXPECT_EQ(reader.blindHeight, 378);
 }
 
-TEST_F(Menu, TextUnderTheCombsIsLeftOutWithoutChangingTheFrame) {
+TEST_F(Menu, TextUnderTheBlindsIsLeftOutWithoutChangingTheFrame) {
     longPage(5);
     reader.scrollLine = 40;
     reader.pixelOffset = -5;
@@ -243,7 +243,7 @@ TEST_F(Menu, TextUnderTheCombsIsLeftOutWithoutChangingTheFrame) {
             reader.blindHeight = height;
             drawTransition();
             const std::vector<uint32_t> full(Framebuffer, Framebuffer + SCREEN_PIXELS);
-            // ... and drawn knowing the combs.
+            // ... and drawn knowing the blinds.
             fixture::fillScreen(SENTINEL);
             reader.transitionState = state;
             reader.blindHeight = height;

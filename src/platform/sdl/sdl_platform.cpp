@@ -290,6 +290,7 @@ int noDisplay(const std::string& why) {
 
 void setCloseRequestExits(bool exits) { closeRequestExits = closeRequestExitsInFullScreen = exits; }
 
+// askQuestion is not read: start-up never asks (platform.h).
 void setStartupMode(bool /*askQuestion*/, bool windowed) { windowedMode = windowed; }
 
 void setWindowScale(int scale) { windowScale = scale; }

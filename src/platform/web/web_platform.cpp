@@ -36,9 +36,9 @@ int virtualKeyOf(const char* code) {
         int vk;
     };
     static const Named KEY_CODES[] = {{"Escape", VK_ESCAPE}, {"ArrowLeft", VK_LEFT}, {"ArrowUp", VK_UP},
-                                   {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {"PageUp", 33},
-                                   {"PageDown", 34},        {"End", 35},         {"Home", 36},
-                                   {"Tab", 9},              {"ShiftLeft", 16},   {"ShiftRight", 16}};
+                                   {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN}, {"PageUp", VK_PRIOR},
+                                   {"PageDown", VK_NEXT},   {"End", VK_END},     {"Home", VK_HOME},
+                                   {"Tab", VK_TAB},         {"ShiftLeft", VK_SHIFT}, {"ShiftRight", VK_SHIFT}};
     for (const Named& n : KEY_CODES)
         if (std::strcmp(code, n.code) == 0) return n.vk;
     if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0) return code[3];
