@@ -264,14 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "issue/ticker.txt:1:4: warning: '{X}' is hidden as a colour code is, but is none"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
-TEST(IssueCompiler, MissingPageStopsTheBuild) {
-    IssueFolder folder;
-    fs::remove(folder.issue() / "pages/09.txt");
-    RunResult r = folder.run("texts");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("issue/pages/09.txt: error: missing or unreadable"), std::string::npos) << r.output;
-}
-
 // Whatever stands where a file should be, the compiler names it and stops; it never hangs on a
 // FIFO, reads a device or follows a link out of the folder.
 struct OddFileCase {
@@ -433,14 +425,6 @@ TEST(IssueCompiler, ValidTextsCompileToCodePage437) {
               std::string::npos);
 }
 
-TEST(IssueCompiler, MissingIssueFileStopsTheBuild) {
-    IssueFolder folder;
-    fs::remove(folder.issue() / "issue.txt");
-    RunResult r = folder.run("texts");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("issue/issue.txt: error: missing or unreadable"), std::string::npos) << r.output;
-}
-
 // --- assets -----------------------------------------------------------------------------------
 
 struct AssetCase {
@@ -544,12 +528,20 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"xm_short", "tune1.xm", resize(40), "is 40 bytes: too short for an XM header"}),
     [](const testing::TestParamInfo<AssetCase>& info) { return std::string(info.param.name); });
 
-TEST(IssueCompiler, MissingModuleStopsTheBuild) {
-    IssueFolder folder;
-    fs::remove(folder.issue() / "assets/tune3.xm");
-    RunResult r = folder.run("assets");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("issue/assets/tune3.xm: error: missing or unreadable"), std::string::npos) << r.output;
+// A file the issue needs, missing: the step that reads it names it and stops.
+TEST(IssueCompiler, AMissingFileStopsTheBuild) {
+    const struct {
+        const char* file;  // under issue/
+        const char* step;
+    } cases[] = {{"pages/09.txt", "texts"}, {"issue.txt", "texts"}, {"assets/tune3.xm", "assets"}};
+    for (const auto& c : cases) {
+        IssueFolder folder;
+        fs::remove(folder.issue() / c.file);
+        RunResult r = folder.run(c.step);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_NE(r.output.find(std::string("issue/") + c.file + ": error: missing or unreadable"), std::string::npos)
+            << c.file << ": " << r.output;
+    }
 }
 
 TEST(IssueCompiler, ValidAssetsAreEmbeddedWithTheirLengths) {
