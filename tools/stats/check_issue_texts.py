@@ -20,7 +20,7 @@ import make_pages  # noqa: E402
 import engine_tables  # noqa: E402
 
 ISSUE_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(make_pages.ROOT, "issue")
-make_pages.use_issue(ISSUE_DIR)
+ISSUE = make_pages.Issue(ISSUE_DIR)
 
 TABLES = engine_tables.load()
 LIMITS = TABLES["limits"]
@@ -56,7 +56,7 @@ def joined(lines):
 
 
 def check_pages():
-    for page, end in sorted(make_pages.END_LINES.items()):
+    for page, end in sorted(ISSUE.end_lines.items()):
         name = "pages/%02d.txt" % page
         lines = read_lines(name)
         if lines is None:
@@ -69,7 +69,7 @@ def check_pages():
 
 def check_generated():
     try:
-        pages = make_pages.build()
+        pages = make_pages.build(ISSUE)
     except make_pages.Fail as e:
         problem("tools/stats", "make_pages fails: %s" % e)
         return

@@ -44,9 +44,6 @@ NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "
 TENS_WORDS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
 
 
-PADDING = {}                            # empty lines each page needed to reach its end
-
-
 class Fail(Exception):
     pass
 
@@ -84,22 +81,29 @@ def read_layout(path):
     return ends
 
 
-def use_issue(folder):
-    """Points the generator at an issue folder: its issue file, archive, templates and pages."""
-    global ISSUE_DIR, PAGES_DIR, DATA, TEMPLATES, FACTS, ISSUE, MONTH, YEAR, ALL_MONTHS, END_LINES
-    ISSUE_DIR = os.path.abspath(folder)
-    PAGES_DIR = os.path.join(ISSUE_DIR, "pages")
-    DATA = os.path.join(ISSUE_DIR, "sources", "stats", "releases.csv")
-    TEMPLATES = os.path.join(ISSUE_DIR, "sources", "stats", "templates")
-    FACTS = issue_facts.read(ISSUE_DIR)
-    ISSUE = FACTS.number
-    MONTH = FACTS.month_key
-    YEAR = "%04d" % FACTS.year
-    y, m = FACTS.year, FACTS.month - (ISSUE - 1)
-    while m < 1:
-        y, m = y - 1, m + 12
-    ALL_MONTHS = months_from("%04d-%02d" % (y, m), MONTH)
-    END_LINES = read_layout(os.path.join(ISSUE_DIR, "sources", "stats", "layout.txt"))
+class Issue:
+    """One issue folder as the generator reads it: its issue file, archive, templates, layout and
+    pages, and the months of its issues."""
+
+    def __init__(self, folder):
+        self.dir = os.path.abspath(folder)
+        self.pages_dir = os.path.join(self.dir, "pages")
+        self.data = os.path.join(self.dir, "sources", "stats", "releases.csv")
+        self.templates = os.path.join(self.dir, "sources", "stats", "templates")
+        self.facts = issue_facts.read(self.dir)
+        self.number = self.facts.number
+        self.month = self.facts.month_key
+        self.year = "%04d" % self.facts.year
+        y, m = self.facts.year, self.facts.month - (self.number - 1)
+        while m < 1:
+            y, m = y - 1, m + 12
+        self.all_months = months_from("%04d-%02d" % (y, m), self.month)
+        self.end_lines = read_layout(os.path.join(self.dir, "sources", "stats", "layout.txt"))
+        self.padding = {}  # empty lines each page needed to reach its end, once built
+
+    def issue_of(self, m):
+        """The number of the issue of an archive month."""
+        return self.all_months.index(m) + 1
 
 
 # ---------------------------------------------------------------- the archive
@@ -107,8 +111,8 @@ def use_issue(folder):
 Row = collections.namedtuple("Row", "date month group platform kind status reason count title")
 
 
-def load(path=None):
-    path = path or DATA
+def load(issue, path=None):
+    path = path or issue.data
     rows = []
     with open(path, encoding="utf-8") as f:
         lines = [l for l in f if not l.startswith("#")]
@@ -120,18 +124,18 @@ def load(path=None):
         check(re.fullmatch(r"\d{4}-\d\d(-\d\d)?", rec["date"]), "%s: date %r" % (where, rec["date"]))
         month = rec["date"][:7]
         count = int(rec["count"])
-        if month == MONTH:
+        if month == issue.month:
             check(len(rec["date"]) == 10 and count == 1 and rec["title"],
                   "%s: this month's releases are listed one per row with date and title" % where)
         rows.append(Row(rec["date"], month, rec["group"], rec["platform"], rec["kind"],
                         rec["status"], rec["reason"], count, rec["title"]))
     months = sorted({r.month for r in rows})
-    check(months and months[-1] == MONTH, "%s: the newest month of the archive is %s, but issue.txt says %s"
-          % (os.path.basename(path), months[-1] if months else "none", MONTH))
-    check(months[0] == ALL_MONTHS[0], "%s: the archive starts in %s, but issue %d of %s makes %s the month of issue 1"
-          % (os.path.basename(path), months[0], ISSUE, MONTH, ALL_MONTHS[0]))
+    check(months and months[-1] == issue.month, "%s: the newest month of the archive is %s, but issue.txt says %s"
+          % (os.path.basename(path), months[-1] if months else "none", issue.month))
+    check(months[0] == issue.all_months[0], "%s: the archive starts in %s, but issue %d of %s makes %s the month of issue 1"
+          % (os.path.basename(path), months[0], issue.number, issue.month, issue.all_months[0]))
     # a dupe repeats a release of another group from earlier in the month
-    current = [r for r in rows if r.month == MONTH]
+    current = [r for r in rows if r.month == issue.month]
     for d in current:
         if d.reason == "DUPE":
             check(any(o.status == "OK" and o.group != d.group and o.title == d.title and
@@ -189,17 +193,18 @@ def ranking(tallies):
 
 
 class Archive:
-    def __init__(self, rows):
+    def __init__(self, issue, rows):
+        self.issue = issue
         self.rows = rows
         self.by_month = collections.defaultdict(list)
         for r in rows:
             self.by_month[r.month].append(r)
         for m in self.by_month:
-            check(m in ALL_MONTHS, "month %s lies outside issues 1..%d" % (m, ISSUE))
-        self.month_tally = {m: tally_by_group(self.by_month[m]) for m in ALL_MONTHS}
-        self.month_rank = {m: ranking(self.month_tally[m]) for m in ALL_MONTHS}
-        self.current = self.by_month[MONTH]
-        self.year_rows = [r for r in rows if r.month.startswith(YEAR)]
+            check(m in self.issue.all_months, "month %s lies outside issues 1..%d" % (m, self.issue.number))
+        self.month_tally = {m: tally_by_group(self.by_month[m]) for m in self.issue.all_months}
+        self.month_rank = {m: ranking(self.month_tally[m]) for m in self.issue.all_months}
+        self.current = self.by_month[self.issue.month]
+        self.year_rows = [r for r in rows if r.month.startswith(self.issue.year)]
         self.year = tally_by_group(self.year_rows)
         self.year_rank = ranking(self.year)
         self.alltime = tally_by_group(rows)
@@ -214,10 +219,10 @@ class Archive:
 
     def gone(self, group):
         """A group without a release in the last three issues is marked gone."""
-        return all(group not in self.month_tally[m] for m in ALL_MONTHS[-3:])
+        return all(group not in self.month_tally[m] for m in self.issue.all_months[-3:])
 
     def wins(self, group, months=None):
-        months = ALL_MONTHS if months is None else months
+        months = self.issue.all_months if months is None else months
         return sum(1 for m in months if self.month_rank[m] and self.winner(m) == group)
 
 
@@ -312,13 +317,9 @@ def month_name(m):
     return MONTH_NAMES[int(m[5:]) - 1].capitalize()
 
 
-def page_header(page):
-    return art.header(page, TITLES[page], FACTS.heading.upper(),
-                      "%s %s" % (MONTH_NAMES[FACTS.month - 1], YEAR), len(TITLES))
-
-
-def issue_of(m):
-    return ALL_MONTHS.index(m) + 1
+def page_header(issue, page):
+    return art.header(page, TITLES[page], issue.facts.heading.upper(),
+                      "%s %s" % (MONTH_NAMES[issue.facts.month - 1], issue.year), len(TITLES))
 
 
 def section(tag, colour, title):
@@ -326,15 +327,15 @@ def section(tag, colour, title):
     return [tag, colour, " " + title]
 
 
-def finish(page, body, pad_at=None):
+def finish(issue, page, body, pad_at=None):
     """Header + body, padded with empty lines to the end tag's line, then <END>."""
-    lines = page_header(page) + body
-    want = END_LINES[page] - 1
+    lines = page_header(issue, page) + body
+    want = issue.end_lines[page] - 1
     check(len(lines) <= want, "page %d needs %d lines but ends on line %d: trim it"
-          % (page, len(lines) + 1, END_LINES[page]))
+          % (page, len(lines) + 1, issue.end_lines[page]))
     gap = want - len(lines)
-    PADDING[page] = gap
-    at = len(lines) if pad_at is None else len(page_header(page)) + pad_at
+    issue.padding[page] = gap
+    at = len(lines) if pad_at is None else len(page_header(issue, page)) + pad_at
     lines[at:at] = [""] * gap
     return [l.rstrip() for l in lines] + ["<END>"]
 
@@ -342,14 +343,14 @@ def finish(page, body, pad_at=None):
 # ---------------------------------------------------------------- page 2
 
 def page2(a):
-    t = a.month_tally[MONTH]
-    rank = a.month_rank[MONTH]
-    prev = ALL_MONTHS[-2]
+    t = a.month_tally[a.issue.month]
+    rank = a.month_rank[a.issue.month]
+    prev = a.issue.all_months[-2]
     whole = total(a.current)
     top = t[rank[0]].points
     body = [
         " The top 25 of %s %s, ranked by points. LAST is the place in issue %d."
-        % (month_name(MONTH), YEAR, ISSUE - 1),
+        % (month_name(a.issue.month), a.issue.year, a.issue.number - 1),
         " %s releases by %d groups were verified, %s of them nuked (nukes score 0);"
         % (fmt(whole.releases), len(rank), fmt(whole.nukes)),
         " %s points were handed out." % fmt(whole.points),
@@ -393,7 +394,7 @@ def page2(a):
           "page 2: chart points do not add up to the month's points")
     check(sum(t[g].releases for g in shown) + rt.releases == len(a.current),
           "page 2: chart releases do not add up to the month's releases")
-    return finish(2, body)
+    return finish(a.issue, 2, body)
 
 
 # ---------------------------------------------------------------- page 3
@@ -417,10 +418,10 @@ def kind_platform_table(rows, title_col):
 def page3(a):
     rows = a.current
     whole = total(rows)
-    t = a.month_tally[MONTH]
+    t = a.month_tally[a.issue.month]
     body = [
         " Where %s's %s releases came from, what they were and what they"
-        % (month_name(MONTH), fmt(whole.releases)),
+        % (month_name(a.issue.month), fmt(whole.releases)),
         " brought in. Points are those of the chart on page 2."]
     body += section("<H12>", "<CYAN>", "RELEASES BY PLATFORM AND KIND")
     body += ["<WHITE>"] + kind_platform_table(rows, "PLATFORM")
@@ -445,7 +446,7 @@ def page3(a):
     per_day = collections.Counter(int(r.date[8:]) for r in rows)
     days = max(per_day)                 # the count closes with the last day that brought releases
     body += section("<H5>", "<BLUE>", "RELEASES PER DAY, 1 TO %d %s"
-                    % (days, MONTH_NAMES[FACTS.month - 1]))
+                    % (days, MONTH_NAMES[a.issue.facts.month - 1]))
     top = max(per_day.values())
     height = 6
     body.append("<WHITE>")
@@ -464,22 +465,22 @@ def page3(a):
     quietest = min(per_day, key=lambda d: (per_day[d], d))
     body += ["<GREY>",
              "  Busiest day: %d %s, %d releases. Quietest: %d %s, %d."
-             % (busiest, month_name(MONTH), per_day[busiest], quietest, month_name(MONTH),
+             % (busiest, month_name(a.issue.month), per_day[busiest], quietest, month_name(a.issue.month),
                 per_day[quietest]),
              "  Groups with 50 releases or more: %d. Groups with fewer than 10: %d."
              % (sum(1 for g in t if t[g].releases >= 50),
                 sum(1 for g in t if t[g].releases < 10))]
-    return finish(3, body)
+    return finish(a.issue, 3, body)
 
 
 # ---------------------------------------------------------------- page 5
 
 def page5(a):
     rows = a.current
-    t = a.month_tally[MONTH]
-    rank = a.month_rank[MONTH]
+    t = a.month_tally[a.issue.month]
+    rank = a.month_rank[a.issue.month]
     body = [
-        " Every release of %s %s, group by group in chart order. The points" % (month_name(MONTH), YEAR),
+        " Every release of %s %s, group by group in chart order. The points" % (month_name(a.issue.month), a.issue.year),
         " column is what the release scored; a nuked release shows its reason. Dates",
         " are the day the release reached the counting team's boxes.",
         "<GREY>",
@@ -495,19 +496,19 @@ def page5(a):
         for r in mine:
             score = "%6d" % points(r) if r.status == "OK" else "NUKED " + SHORT_REASON[r.reason]
             body.append(cols("   %s %s  %-27s %-13s %-12s %s",
-                        r.date[8:], SHORT[FACTS.month - 1], r.title, r.platform, r.kind, score))
+                        r.date[8:], SHORT[a.issue.facts.month - 1], r.title, r.platform, r.kind, score))
             listed += 1
     check(listed == len(rows), "page 5 lost releases")
     nuked = [r for r in sorted(rows, key=lambda r: (r.date, r.group)) if r.status == "NUKED"]
     body += section("<H7>", "<RED>", "THE NUKE LIST: %d RELEASES THAT SCORED NOTHING" % len(nuked))
     body.append("<WHITE>")
     for r in nuked:
-        body.append(cols("   %s %s  %-27s %-23s %s", r.date[8:], SHORT[FACTS.month - 1], r.title, r.group,
+        body.append(cols("   %s %s  %-27s %-23s %s", r.date[8:], SHORT[a.issue.facts.month - 1], r.title, r.group,
                                                 r.reason))
     pad_at = len(body)
     body += ["<H6>", "<GREY>",
              " End of the list. Missing a release? See the Rules page for how to claim."]
-    return finish(5, body, pad_at=pad_at)
+    return finish(a.issue, 5, body, pad_at=pad_at)
 
 
 # ---------------------------------------------------------------- page 6
@@ -515,19 +516,19 @@ def page5(a):
 def page6(a):
     t = a.year
     rank = a.year_rank
-    months = [m for m in ALL_MONTHS if m.startswith(YEAR)]
+    months = [m for m in a.issue.all_months if m.startswith(a.issue.year)]
     whole = total(a.year_rows)
     top = t[rank[0]].points
     body = [
         " The chart of the whole year %s, issues %d to %d: every group that scored,"
-        % (YEAR, issue_of(months[0]), issue_of(months[-1])),
+        % (a.issue.year, a.issue.issue_of(months[0]), a.issue.issue_of(months[-1])),
         " with its monthly wins and its best place. %s releases, %s points."
         % (fmt(whole.releases), fmt(whole.points))]
     body += section("<H11>", "<PURPLE>", "THE YEAR'S CHART")
     body += ["<CYAN>",
              "  POS  GROUP                   RELS  NUKE  POINTS  WINS  BEST   BAR"]
     body.append("<WHITE>")
-    room = END_LINES[6] - 1 - len(page_header(6)) - len(body) - 21
+    room = a.issue.end_lines[6] - 1 - len(page_header(a.issue, 6)) - len(body) - 21
     shown = rank[:room]
     for i, g in enumerate(shown, start=1):
         x = t[g]
@@ -548,9 +549,9 @@ def page6(a):
     for m in months:
         w = a.winner(m)
         body.append(cols("  %-9s #%-3d %-22s %5s points  %3d releases",
-                    MONTH_NAMES[int(m[5:]) - 1], issue_of(m), w,
+                    MONTH_NAMES[int(m[5:]) - 1], a.issue.issue_of(m), w,
                        fmt(a.month_tally[m][w].points), a.month_tally[m][w].releases))
-    return finish(6, body)
+    return finish(a.issue, 6, body)
 
 
 # ---------------------------------------------------------------- page 7
@@ -579,11 +580,11 @@ def platform_kind_columns(rows):
 
 
 def page7(a):
-    months = [m for m in ALL_MONTHS if m.startswith(YEAR)]
+    months = [m for m in a.issue.all_months if m.startswith(a.issue.year)]
     tots = {m: total(a.by_month[m]) for m in months}
     top = max(x.releases for x in tots.values())
     whole = total(a.year_rows)
-    body = [" The year %s month by month: how much was released, how much of it was" % YEAR,
+    body = [" The year %s month by month: how much was released, how much of it was" % a.issue.year,
             " nuked, how many groups took part."]
     body += section("<H12>", "<CYAN>", "MONTH BY MONTH")
     body += ["<WHITE>", "  MONTH       RELS  NUKE  POINTS  GROUPS  RELEASES"]
@@ -601,7 +602,7 @@ def page7(a):
     body += ["<GREY>", "  Busiest month: %s, %s releases. The year's average: %s a month."
              % (MONTH_NAMES[int(busiest[5:]) - 1].capitalize(), fmt(tots[busiest].releases),
                 fmt(round(whole.releases / len(months))))]
-    return finish(7, body)
+    return finish(a.issue, 7, body)
 
 
 # ---------------------------------------------------------------- page 9
@@ -612,35 +613,35 @@ def page9(a):
     whole = total(a.rows)
     top = t[rank[0]].points
     body = [" Every group that ever scored in issues 1 to %d: %s releases, %s points"
-            % (ISSUE, fmt(whole.releases), fmt(whole.points)),
+            % (a.issue.number, fmt(whole.releases), fmt(whole.points)),
             " since %s %s. ISSUES counts the monthly charts a group was in."
-            % (month_name(ALL_MONTHS[0]), ALL_MONTHS[0][:4])]
+            % (month_name(a.issue.all_months[0]), a.issue.all_months[0][:4])]
     body += section("<H13>", "<WHITE>", "THE ALLTIME CHART")
     body += ["<CYAN>", "  POS  GROUP                    RELS  NUKE  POINTS ISSUES WINS        BAR"]
     body.append("<WHITE>")
     for i, g in enumerate(rank, start=1):
         x = t[g]
-        issues = sum(1 for m in ALL_MONTHS if g in a.month_tally[m])
+        issues = sum(1 for m in a.issue.all_months if g in a.month_tally[m])
         active = not a.gone(g)
         body.append(cols("  %3d. %-22s %6s %5d %7s %5d %4d  %-4s  %s",
                     i, g, fmt(x.releases), x.nukes, fmt(x.points), issues, a.wins(g),
                        "" if active else "gone", bar(x.points, top, 10)))
     check(sum(t[g].points for g in rank) == whole.points ==
-          sum(a.month_tally[m][g].points for m in ALL_MONTHS for g in a.month_tally[m]),
+          sum(a.month_tally[m][g].points for m in a.issue.all_months for g in a.month_tally[m]),
           "page 9: alltime chart does not add up to the issues' charts")
     body += section("<H10>", "<YELLOW>", "HALL OF FAME: EVERY ISSUE'S NUMBER ONE")
     body.append("<WHITE>")
-    for m in ALL_MONTHS:
+    for m in a.issue.all_months:
         w = a.winner(m)
         body.append(cols("  #%-3d %-9s %-22s %5s points  %3d releases",
-                    issue_of(m), month_label(m), w, fmt(a.month_tally[m][w].points),
+                    a.issue.issue_of(m), month_label(m), w, fmt(a.month_tally[m][w].points),
                        a.month_tally[m][w].releases))
     body += section("<H11>", "<PURPLE>", "RECORDS")
     body.append("<WHITE>")
-    best = max(((a.month_tally[m][g].points, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
-    most = max(((a.month_tally[m][g].releases, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
-    nukes = max(((a.month_tally[m][g].nukes, m, g) for m in ALL_MONTHS for g in a.month_tally[m]))
-    busiest = max(ALL_MONTHS, key=lambda m: total(a.by_month[m]).releases)
+    best = max(((a.month_tally[m][g].points, m, g) for m in a.issue.all_months for g in a.month_tally[m]))
+    most = max(((a.month_tally[m][g].releases, m, g) for m in a.issue.all_months for g in a.month_tally[m]))
+    nukes = max(((a.month_tally[m][g].nukes, m, g) for m in a.issue.all_months for g in a.month_tally[m]))
+    busiest = max(a.issue.all_months, key=lambda m: total(a.by_month[m]).releases)
     body += [cols("  Most points in one month:   %-22s %5s  (%s)", best[2], fmt(best[0]), month_label(best[1])),
              cols("  Most releases in one month: %-22s %5s  (%s)", most[2], fmt(most[0]), month_label(most[1])),
              cols("  Most nukes in one month:    %-22s %5s  (%s)", nukes[2], fmt(nukes[0]), month_label(nukes[1])),
@@ -658,49 +659,49 @@ def page9(a):
         body.append("  %-12s " % p + "  ".join(cols("%-22s%8s", g, fmt(t[g].platforms[p])) for g in best))
     body += section("<H4>", "<GREEN>", "CHAMPIONS OF EVERY YEAR")
     body.append("<WHITE>")
-    for y in sorted({m[:4] for m in ALL_MONTHS}):
+    for y in sorted({m[:4] for m in a.issue.all_months}):
         yt = tally_by_group([r for r in a.rows if r.month.startswith(y)])
         yr = ranking(yt)
         body.append(cols("  %s  %-22s %6s points   runner-up %s", y, yr[0], fmt(yt[yr[0]].points), yr[1]))
     gone = sorted((g for g in t if a.gone(g)),
-                  key=lambda g: (max(m for m in ALL_MONTHS if g in a.month_tally[m]), g))
+                  key=lambda g: (max(m for m in a.issue.all_months if g in a.month_tally[m]), g))
     body += section("<H13>", "<GREY>", "GONE BUT COUNTED: %d GROUPS AND THEIR LAST ISSUE" % len(gone))
-    cells = [cols("%-20s #%-2d", g, max(issue_of(m) for m in ALL_MONTHS if g in a.month_tally[m]))
+    cells = [cols("%-20s #%-2d", g, max(a.issue.issue_of(m) for m in a.issue.all_months if g in a.month_tally[m]))
              for g in gone]
     for i in range(0, len(cells), 3):
         body.append("  " + "   ".join(cells[i:i + 3]))
-    return finish(9, body)
+    return finish(a.issue, 9, body)
 
 
 # ---------------------------------------------------------------- page 10
 
 def page10(a):
-    tots = {m: total(a.by_month[m]) for m in ALL_MONTHS}
+    tots = {m: total(a.by_month[m]) for m in a.issue.all_months}
     top = max(x.releases for x in tots.values())
     whole = total(a.rows)
-    body = [" %s issues of releases at a glance." % in_words(ISSUE).capitalize()]
+    body = [" %s issues of releases at a glance." % in_words(a.issue.number).capitalize()]
     body += section("<H5>", "<BLUE>", "RELEASES IN EVERY ISSUE")
     body += ["<WHITE>", "  ISSUE  MONTH       RELS  NUKE  GROUPS  RELEASES"]
-    for m in ALL_MONTHS:
+    for m in a.issue.all_months:
         x = tots[m]
-        body.append(cols("   #%-3d  %-9s %6s %5d %7d  %s", issue_of(m), month_label(m), fmt(x.releases),
+        body.append(cols("   #%-3d  %-9s %6s %5d %7d  %s", a.issue.issue_of(m), month_label(m), fmt(x.releases),
                                                        x.nukes, len(a.month_tally[m]),
                                                        bar(x.releases, top, 34)))
     body += section("<H7>", "<RED>", "YEAR BY YEAR")
     body += ["<WHITE>", "  YEAR   ISSUES      RELS    NUKE    POINTS   GROUPS"]
-    years = sorted({m[:4] for m in ALL_MONTHS})
+    years = sorted({m[:4] for m in a.issue.all_months})
     for y in years:
-        ms = [m for m in ALL_MONTHS if m.startswith(y)]
+        ms = [m for m in a.issue.all_months if m.startswith(y)]
         rows = [r for m in ms for r in a.by_month[m]]
         x = total(rows)
-        body.append(cols("  %s   %2d-%-2d  %9s %7s %9s %8d", y, issue_of(ms[0]), issue_of(ms[-1]),
+        body.append(cols("  %s   %2d-%-2d  %9s %7s %9s %8d", y, a.issue.issue_of(ms[0]), a.issue.issue_of(ms[-1]),
                                                          fmt(x.releases), fmt(x.nukes), fmt(x.points),
                                                          len({r.group for r in rows})))
-    body.append(cols("  ALL     1-%-2d  %9s %7s %9s %8d", ISSUE, fmt(whole.releases), fmt(whole.nukes),
+    body.append(cols("  ALL     1-%-2d  %9s %7s %9s %8d", a.issue.number, fmt(whole.releases), fmt(whole.nukes),
                                                      fmt(whole.points), len(a.alltime)))
     body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS, ALLTIME")
     body += ["<WHITE>"] + platform_kind_columns(a.rows)
-    return finish(10, body)
+    return finish(a.issue, 10, body)
 
 
 # ---------------------------------------------------------------- templates
@@ -712,11 +713,11 @@ def facts(a):
     f["MONTH_RELEASES"] = fmt(cur.releases)
     f["MONTH_NUKES"] = fmt(cur.nukes)
     f["MONTH_POINTS"] = fmt(cur.points)
-    f["MONTH_GROUPS"] = str(len(a.month_tally[MONTH]))
+    f["MONTH_GROUPS"] = str(len(a.month_tally[a.issue.month]))
     f["YEAR_RELEASES"] = fmt(total(a.year_rows).releases)
     f["ALLTIME_RELEASES"] = fmt(total(a.rows).releases)
     f["ALLTIME_GROUPS"] = str(len(a.alltime))
-    for key, group, tally, rank in (("GOM", a.month_rank[MONTH][0], a.month_tally[MONTH], a.month_rank[MONTH]),
+    for key, group, tally, rank in (("GOM", a.month_rank[a.issue.month][0], a.month_tally[a.issue.month], a.month_rank[a.issue.month]),
                                     ("GOY", a.year_rank[0], a.year, a.year_rank),
                                     ("ALL1", a.alltime_rank[0], a.alltime, a.alltime_rank)):
         x = tally[group]
@@ -732,33 +733,33 @@ def facts(a):
     f["ALL2"] = a.alltime_rank[1]
     f["ALL2_POINTS"] = fmt(a.alltime[a.alltime_rank[1]].points)
     f["ALL_GAP"] = fmt(a.alltime[a.alltime_rank[0]].points - a.alltime[a.alltime_rank[1]].points)
-    gom = a.month_rank[MONTH][0]
-    prev = ALL_MONTHS[-2]
+    gom = a.month_rank[a.issue.month][0]
+    prev = a.issue.all_months[-2]
     f["GOM_LAST"] = str(a.place(prev, gom))
-    f["YEAR_AGO_ISSUE"] = str(issue_of(ALL_MONTHS[-13]))
-    older = ALL_MONTHS[:-1]
+    f["YEAR_AGO_ISSUE"] = str(a.issue.issue_of(a.issue.all_months[-13]))
+    older = a.issue.all_months[:-1]
     rec = max(older, key=lambda m: total(a.by_month[m]).releases)
     f["PREV_RECORD_MONTH"] = "%s %s" % (MONTH_NAMES[int(rec[5:]) - 1].capitalize(), rec[:4])
     f["MONTH_DUPES"] = str(sum(r.count for r in a.current if r.reason == "DUPE"))
-    new = sorted(g for g in a.month_tally[MONTH] if all(g not in a.month_tally[m] for m in older))
+    new = sorted(g for g in a.month_tally[a.issue.month] if all(g not in a.month_tally[m] for m in older))
     f["MONTH_NEW_GROUPS"] = str(len(new))
     f["NEWCOMER"] = new[0].upper() if new else "NOBODY"
-    f["NEWCOMER_RELEASES"] = str(a.month_tally[MONTH][new[0]].releases) if new else "0"
+    f["NEWCOMER_RELEASES"] = str(a.month_tally[a.issue.month][new[0]].releases) if new else "0"
     one, two = a.alltime_rank[0], a.alltime_rank[1]
     gain = a.year[two].points - a.year[one].points
     gap = a.alltime[one].points - a.alltime[two].points
     f["ALL_GAIN_YEAR"] = fmt(gain)
-    f["ALL_SWAP_YEAR"] = str(int(YEAR) + -(-gap // gain)) if gain > 0 else "never"
-    f["GOM_FIRST_ISSUE"] = str(min(issue_of(m) for m in ALL_MONTHS if gom in a.month_tally[m]))
-    f["GOM_FIRST_MONTH"] = month_label(min(m for m in ALL_MONTHS if gom in a.month_tally[m]))
-    f["GOM_BEST_BEFORE"] = str(min(a.place(m, gom) for m in ALL_MONTHS[:-1] if gom in a.month_tally[m]))
+    f["ALL_SWAP_YEAR"] = str(int(a.issue.year) + -(-gap // gain)) if gain > 0 else "never"
+    f["GOM_FIRST_ISSUE"] = str(min(a.issue.issue_of(m) for m in a.issue.all_months if gom in a.month_tally[m]))
+    f["GOM_FIRST_MONTH"] = month_label(min(m for m in a.issue.all_months if gom in a.month_tally[m]))
+    f["GOM_BEST_BEFORE"] = str(min(a.place(m, gom) for m in a.issue.all_months[:-1] if gom in a.month_tally[m]))
     f["PREV_WINNER"] = a.winner(prev)
-    f["PREV_WINNER_PLACE"] = str(a.place(MONTH, a.winner(prev)))
+    f["PREV_WINNER_PLACE"] = str(a.place(a.issue.month, a.winner(prev)))
     goy = a.year_rank[0]
-    f["GOY_WORST"] = str(max(a.place(m, goy) or 999 for m in ALL_MONTHS
-                             if m >= min(m2 for m2 in ALL_MONTHS if goy in a.month_tally[m2])))
-    f["GOY_FIRST_ISSUE"] = str(min(issue_of(m) for m in ALL_MONTHS if goy in a.month_tally[m]))
-    f["GOY_WINS"] = str(a.wins(a.year_rank[0], [m for m in ALL_MONTHS if m.startswith(YEAR)]))
+    f["GOY_WORST"] = str(max(a.place(m, goy) or 999 for m in a.issue.all_months
+                             if m >= min(m2 for m2 in a.issue.all_months if goy in a.month_tally[m2])))
+    f["GOY_FIRST_ISSUE"] = str(min(a.issue.issue_of(m) for m in a.issue.all_months if goy in a.month_tally[m]))
+    f["GOY_WINS"] = str(a.wins(a.year_rank[0], [m for m in a.issue.all_months if m.startswith(a.issue.year)]))
     mine = [r for r in a.current if r.group == gom]
     f["GOM_PLATFORM_TABLE"] = None    # block fields are filled in blocks()
     plats = collections.Counter(r.platform for r in mine)
@@ -776,9 +777,9 @@ def facts(a):
 def gom_kind_block(a, key):
     """Releases, nukes and points of the portrayed group, kind by kind."""
     if key == "GOM":
-        group = a.month_rank[MONTH][0]
+        group = a.month_rank[a.issue.month][0]
         rows = [r for r in a.current if r.group == group]
-        tally = a.month_tally[MONTH][group]
+        tally = a.month_tally[a.issue.month][group]
     else:
         group = a.year_rank[0]
         rows = [r for r in a.year_rows if r.group == group]
@@ -796,13 +797,13 @@ def gom_kind_block(a, key):
 
 
 def _monthly_best(a, value):
-    return max(value(a.month_tally[m][g]) for m in ALL_MONTHS for g in a.month_tally[m])
+    return max(value(a.month_tally[m][g]) for m in a.issue.all_months for g in a.month_tally[m])
 
 
 def places_up(a, group):
     """How many places the group climbed in the monthly chart since the last issue, or None
     when it has no place in one of the two charts."""
-    before, now = a.place(ALL_MONTHS[-2], group), a.place(MONTH, group)
+    before, now = a.place(a.issue.all_months[-2], group), a.place(a.issue.month, group)
     return None if before is None or now is None else str(before - now)
 
 
@@ -813,25 +814,25 @@ GROUP_FIELD_MISSING = {"PLACES_UP": "the group has no place in this month's or l
 # statements of the hand-written pages that the data has to keep true ("#claim NAME")
 CLAIMS = {
     # the winner's points are the most any group ever scored in one month
-    "GOM_POINTS_RECORD": lambda a: a.month_tally[MONTH][a.winner(MONTH)].points ==
+    "GOM_POINTS_RECORD": lambda a: a.month_tally[a.issue.month][a.winner(a.issue.month)].points ==
     _monthly_best(a, lambda x: x.points),
     # nearly all (nine in ten) of the winner's releases are for its two favourite platforms
     "GOM_TWO_PLATFORMS": lambda a: 10 * sum(
         n for _, n in collections.Counter(r.platform for r in a.current
-                                          if r.group == a.winner(MONTH)).most_common(2))
-    >= 9 * a.month_tally[MONTH][a.winner(MONTH)].releases,
+                                          if r.group == a.winner(a.issue.month)).most_common(2))
+    >= 9 * a.month_tally[a.issue.month][a.winner(a.issue.month)].releases,
     # this month has more releases than any month before it
     "MONTH_RELEASES_RECORD": lambda a: len(a.current) >
-    max(total(a.by_month[m]).releases for m in ALL_MONTHS[:-1]),
+    max(total(a.by_month[m]).releases for m in a.issue.all_months[:-1]),
 }
 
 
 def year_ago_block(a):
     """The top five of the issue twelve months back, with where they stand now."""
-    then = ALL_MONTHS[-13]
+    then = a.issue.all_months[-13]
     out = []
     for i, g in enumerate(a.month_rank[then][:5], start=1):
-        now = a.place(MONTH, g)
+        now = a.place(a.issue.month, g)
         out.append(cols("     %d. %-22s %5s points  %3d releases    now: %s",
                    i, g, fmt(a.month_tally[then][g].points), a.month_tally[then][g].releases,
                       "place %d" % now if now else "silent"))
@@ -839,7 +840,7 @@ def year_ago_block(a):
 
 
 def fill_template(page, a, f):
-    path = os.path.join(TEMPLATES, "%02d.txt" % page)
+    path = os.path.join(a.issue.templates, "%02d.txt" % page)
     with open(path, encoding="utf-8") as fh:
         text = fh.read().split("\n")
     if text and text[-1] == "":
@@ -887,7 +888,7 @@ def fill_template(page, a, f):
     if "#pad" in out:                 # where the empty lines that fill the page go
         pad_at = out.index("#pad")
         out.pop(pad_at)
-    return finish(page, out, pad_at=pad_at)
+    return finish(a.issue, page, out, pad_at=pad_at)
 
 
 # ---------------------------------------------------------------- the self-check
@@ -907,20 +908,20 @@ def recount(path, prefix):
     return out
 
 
-def chart_rows():
+def chart_rows(issue):
     """Page, the archive rows it counts (a date prefix) and the pattern of one chart row."""
     return {
-    2: (MONTH, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+([\d,]+)\s+([\d,]+)\s+([\d,]+)\s"),
-    6: (YEAR, r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
+    2: (issue.month, r"^\s+(\d+)\.\s+(?:--|\d+)\s+(?:NEW|==|[+-]\d+)\s+(.+?)\s+([\d,]+)\s+([\d,]+)\s+([\d,]+)\s"),
+    6: (issue.year, r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
     9: ("", r"^\s+(\d+)\.\s+(.+?)\s+([\d,]+)\s+(\d+)\s+([\d,]+)\s+\d+\s+\d+(?:\s|$)"),
     }
 
 
-def verify_written(pages, path=None):
+def verify_written(issue, pages, path=None):
     """Reads the charts back out of the written pages of the monthly, yearly and alltime
     charts and compares every row, the order and the totals with a fresh count."""
-    path = path or DATA
-    for page, (prefix, pattern) in chart_rows().items():
+    path = path or issue.data
+    for page, (prefix, pattern) in chart_rows(issue).items():
         counted = recount(path, prefix)
         rows = [re.match(pattern, l) for l in pages[page]]
         rows = [m for m in rows if m]
@@ -940,7 +941,7 @@ def verify_written(pages, path=None):
         check(written + rest == sum(v[2] for v in counted.values()),
               "page %d: chart and archive totals differ" % page)
     # the month's totals as page 2 prints them
-    counted = recount(path, MONTH)
+    counted = recount(path, issue.month)
     m = [re.match(r"^\s+all (\d+) groups\s+([\d,]+)\s+([\d,]+)\s+([\d,]+)$", l) for l in pages[2]]
     m = [x for x in m if x]
     check(len(m) == 1, "page 2: the line of totals is missing")
@@ -951,19 +952,18 @@ def verify_written(pages, path=None):
 
 # ---------------------------------------------------------------- main
 
-def build(issue_dir=None):
-    if issue_dir is not None or "FACTS" not in globals():
-        use_issue(issue_dir or os.path.join(ROOT, "issue"))
-    a = Archive(load())
+def build(issue):
+    """The generated pages of an Issue, checked; issue.padding then holds each page's padding."""
+    a = Archive(issue, load(issue))
     f = facts(a)
     pages = {2: page2(a), 3: page3(a), 5: page5(a), 6: page6(a), 7: page7(a),
              9: page9(a), 10: page10(a)}
     for p in (1, 4, 8, 11, 12, 13):
         pages[p] = fill_template(p, a, f)
-    verify_written(pages)
+    verify_written(issue, pages)
     check_number_format(pages)
     for p, lines in pages.items():
-        check(lines.index("<END>") + 1 == END_LINES[p], "page %d: end tag misplaced" % p)
+        check(lines.index("<END>") + 1 == issue.end_lines[p], "page %d: end tag misplaced" % p)
         for n, l in enumerate(lines, start=1):
             check(len(l) <= 80, "page %d line %d is %d characters long" % (p, n, len(l)))
             try:
@@ -975,14 +975,15 @@ def build(issue_dir=None):
 
 def main():
     try:
-        pages = build(sys.argv[1] if len(sys.argv) > 1 else None)
+        issue = Issue(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "issue"))
+        pages = build(issue)
     except Fail as e:
         sys.exit("make_pages: " + str(e))
     for p, lines in sorted(pages.items()):
-        with open(os.path.join(PAGES_DIR, "%02d.txt" % p), "w", encoding="utf-8", newline="\n") as f:
+        with open(os.path.join(issue.pages_dir, "%02d.txt" % p), "w", encoding="utf-8", newline="\n") as f:
             f.write("\n".join(lines) + "\n")
     print("make_pages: wrote pages %s" % ", ".join(str(p) for p in sorted(pages)))
-    print("make_pages: padding lines " + ", ".join("%d: %d" % kv for kv in sorted(PADDING.items())))
+    print("make_pages: padding lines " + ", ".join("%d: %d" % kv for kv in sorted(issue.padding.items())))
 
 
 if __name__ == "__main__":
