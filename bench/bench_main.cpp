@@ -25,6 +25,9 @@ const RatioTarget RATIO_TARGETS[] = {
     {"BM_SharpScale/0", "BM_TargetCopy/0", 4.0},
     {"BM_SharpScale/1", "BM_TargetCopy/1", 4.0},
     {"BM_SharpScale/2", "BM_TargetCopy/2", 4.0},
+    // The preview's reading: what the checks cost over reading the bytes (none of the frame ratios).
+    {"BM_ReadIssueTexts", "BM_ReadIssueTextFilesPlain", 100.0},
+    {"BM_TextChangeToNextFrame", "BM_ReadIssueTextFilesPlain", 100.0},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -171,5 +171,6 @@ void followIssueFolder() {
     if (switchPending && readerCanSwitchIssue()) {
         switchPending = false;
         switchTo(std::move(waiting));
+        std::fprintf(stderr, "%s: the saved issue is shown\n", folderName.c_str());
     }
 }

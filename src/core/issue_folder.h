@@ -25,5 +25,6 @@ bool watchIssueFolder(std::string* err);
 // Between two reader frames: after a change and WATCH_QUIET_MS of quiet the folder is read and
 // checked again; an issue that keeps every rule is switched in (once no transition runs) and the
 // messages panel goes, one that breaks a rule leaves the last good issue on screen and shows its
-// first errors in the panel. Every message goes to stderr too.
+// first errors in the panel. Every message goes to stderr too, and "DIR: the saved issue is shown"
+// when a saved issue has been switched in.
 void followIssueFolder();

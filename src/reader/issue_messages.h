@@ -9,7 +9,7 @@
 
 constexpr int ISSUE_MESSAGES_SHOWN = 8;        // the first messages; the rest are counted in a last line
 constexpr int ISSUE_MESSAGE_COLUMNS = 80;      // a longer message goes on over the next lines
-constexpr int ISSUE_MESSAGES_ALPHA = 200;      // the panel's darkening of the page under it
+constexpr int ISSUE_MESSAGES_ALPHA = 235;      // the panel's darkening of the page under it
 
 // The messages to show (in the build's own form); an empty list takes the panel away.
 void showIssueMessages(const std::vector<std::string>& messages);
