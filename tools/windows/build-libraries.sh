@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows edition links, static, for x86_64-w64-mingw32, from Debian's
 # source packages of the versions the desktop build links (SDL2, libxmp, libsidplayfp) and of Google
-# Benchmark for the benchmarks. Installs them into DIR/install; the sources and the build folders
-# stay in DIR. A library already built from the same source is not built again.
+# Benchmark and GoogleTest for the benchmarks and tests. Installs them into DIR/install, with the
+# licence of each library the program links in DIR/install/licences/; the sources and the build
+# folders stay in DIR. A library already built from the same source is not built again.
 #
 #   tools/windows/build-libraries.sh DIR
 set -euo pipefail
@@ -34,6 +35,11 @@ fetch() {
 # True when library $1 was built from $src with these flags already.
 built() { [[ -f "$install/.built-$1" && "$(cat "$install/.built-$1")" == "$src $flags" ]]; }
 mark() { echo "$src $flags" >"$install/.built-$1"; }
+# The source package versions built, one "NAME VERSION" line each (for the zip's README).
+: >"$install/versions.txt"
+version() { echo "$1 $(dpkg-query -W -f='${source:Version}' "$2")" >>"$install/versions.txt"; }
+# licence NAME FILE: the licence the program's users receive with the library built in.
+licence() { mkdir -p "$install/licences" && cp "$2" "$install/licences/$1.txt"; }
 
 cmake_library() {
   local name=$1
@@ -60,26 +66,32 @@ autotools_library() {
 }
 
 fetch libsdl2-dev
+version SDL2 libsdl2-dev
 if ! built sdl2; then
   cmake_library sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  licence SDL2 "$src/LICENSE.txt"
   mark sdl2
 fi
 
 fetch libxmp-dev
+version XMP libxmp-dev
 if ! built xmp; then
   autotools_library xmp
   # The default target also builds the shared library, which is not wanted here.
   logged "$dir/build/xmp.log" make -C "$dir/build/xmp" -j "$jobs" static
   logged "$dir/build/xmp.log" make -C "$dir/build/xmp" install
+  licence libxmp "$src/docs/COPYING.LIB"
   mark xmp
 fi
 
 fetch libsidplayfp-dev
+version SIDPLAYFP libsidplayfp-dev
 if ! built sidplayfp; then
   # The player needs neither libgcrypt (song length database checks) nor exSID hardware.
   autotools_library sidplayfp --without-gcrypt --without-exsid
   logged "$dir/build/sidplayfp.log" make -C "$dir/build/sidplayfp" -j "$jobs"
   logged "$dir/build/sidplayfp.log" make -C "$dir/build/sidplayfp" install
+  licence libsidplayfp "$src/COPYING"
   mark sidplayfp
 fi
 
@@ -97,3 +109,8 @@ if ! built googletest; then
   cmake_library googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
   mark googletest
 fi
+
+# The compilers' runtime linked into every program: mingw-w64's C runtime and threads library, and
+# GCC's support libraries.
+licence mingw-w64-runtime /usr/share/doc/mingw-w64-common/copyright
+licence gcc-runtime /usr/share/doc/gcc-mingw-w64-base/copyright
