@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # korvane.exe's sound under Wine, through SDL's disk audio driver, against the desktop program's on
-# the same machine: tune 1's first seconds in the reader (libxmp) sample for sample, and the intro
-# tune's first seconds (libsidplayfp) within one step: its mixer dithers with the C library's
-# rand(), which differs between the two systems.
+# the same machine, sample for sample: tune 1's first seconds in the reader (libxmp) and the intro
+# tune's (libsidplayfp, whose mixer dithers with the C library's rand(): the Windows edition brings
+# glibc's generator).
 source "$(dirname "$0")/lib.sh"
 COMPARE="$(dirname "$0")/sound_compare.py"
 SECONDS_COMPARED=3
@@ -46,5 +46,5 @@ record windows "$E2E_TMP/windows-tune1.raw" --skip-intro
 check tune1 0
 record native "$E2E_TMP/native-intro.raw"
 record windows "$E2E_TMP/windows-intro.raw"
-check intro 1
+check intro 0
 e2e_pass
