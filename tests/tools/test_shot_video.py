@@ -358,5 +358,17 @@ class Failures(unittest.TestCase):
         self.assertEqual(frame[:, :100].max(), 0)
 
 
+class Tour(unittest.TestCase):
+    def test_tour_ends_the_run_itself(self):
+        # korvane-shot --video tour.mp4 --script tools/shot/tour.txt needs no --seconds: its last
+        # line's Escape ends the reader, so that frame is never shown.
+        tour = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "shot", "tour.txt")
+        last = [line.split() for line in open(tour) if line.startswith("at ")][-1]
+        self.assertEqual(last[2:], ["key", "down", "Escape"])
+        with tempfile.TemporaryDirectory() as out:
+            run("--script", tour, "--shoot", str(int(last[1]) - 1), "--out", out)
+            self.assertIn("ended after", run("--script", tour, "--shoot", last[1], "--out", out, expect=1).stderr)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
