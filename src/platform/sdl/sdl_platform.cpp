@@ -24,6 +24,7 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/unix_desktop.h"
+#include "platform/sdl/windows_console.h"
 
 namespace {
 
@@ -360,6 +361,7 @@ int openDisplay(const char* title, int width, int height) {
     if (!openPresenter(display.window, width, height))
         return noDisplay(std::string("the window cannot show frames (") + SDL_GetError() + ")");
     SDL_StopTextInput();
+    returnParentConsole();
     return 1;
 }
 
