@@ -98,6 +98,41 @@ TEST_F(ReaderFont, EveryCodeFrom33To254HasInkAndTheRestIsBlank) {
     EXPECT_EQ(inkCount(255), 0) << "code 255 is the blank cell at columns 2008..2016";
 }
 
+// Characters a reader takes for one another in a listing are drawn apart: l, I and 1, and 0 and O
+// (which also weigh about the same, so that neither stands out in a line of figures).
+TEST_F(ReaderFont, LookAlikesAreDrawnApart) {
+    auto differ = [&](int a, int b) {
+        int n = 0;
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 9; ++c) n += ink(a, c, r) != ink(b, c, r);
+        return n;
+    };
+    const char pairs[][2] = {{'l', 'I'}, {'l', '1'}, {'I', '1'}, {'0', 'O'}};
+    for (const auto& p : pairs) EXPECT_GE(differ(p[0], p[1]), 8) << p[0] << " and " << p[1];
+    EXPECT_LE(std::abs(inkCount('0') - inkCount('O')), inkCount('O') / 8);
+}
+
+// The square the pages' charts draw their bars with stands on the digits' height: its rows are
+// centred on theirs, and it fills most of its cell's width, so a run of squares reads as one bar.
+TEST_F(ReaderFont, TheBarSquareIsCentredOnTheDigits) {
+    auto rows = [&](int code) {
+        int top = 12, bottom = -1;
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 9; ++c)
+                if (ink(code, c, r)) top = std::min(top, r), bottom = std::max(bottom, r);
+        return std::pair<int, int>{top, bottom};
+    };
+    const auto square = rows(254);
+    for (int digit = '0'; digit <= '9'; ++digit) {
+        const auto d = rows(digit);
+        EXPECT_EQ(square.first + square.second, d.first + d.second) << static_cast<char>(digit);
+        EXPECT_GT(square.first, d.first) << "the square keeps inside the digits' height";
+    }
+    int wide = 0;
+    for (int c = 0; c < 9; ++c) wide += ink(254, c, (square.first + square.second) / 2);
+    EXPECT_GE(wide, 7);
+}
+
 TEST_F(ReaderFont, BlocksAreExactHalvesOfTheCell) {
     for (int r = 0; r < 12; ++r)
         for (int c = 0; c < 9; ++c) {
@@ -370,29 +405,60 @@ TEST_F(Background, ButtonRectanglesLieOnThePanelArt) {
     EXPECT_LT(std::abs(luminance(hidden.x, hidden.y) - luminance(hidden.x + 3, hidden.y + 2)), 25);
 }
 
-// The sound switch shows its state at a glance: the red box the reader lays over it while sound
-// is off (alpha 100 of 0xBE3C3C) turns the neutral key clearly red.
-TEST_F(Background, MuteTabTurnsRedUnderItsSelectionBox) {
+// The sound switch shows its state at a glance and never looks like the exit tab: unlit it is a
+// green key; the red box the reader lays over it while sound is off (alpha 100 of 0xBE3C3C) moves
+// its colour far enough to see, to an amber that stays well short of the exit tab's red.
+TEST_F(Background, MuteTabChangesUnderItsSelectionBoxAndIsNotTheExitTab) {
     loadButtonTable();
-    const ButtonRow& b = ButtonTable[11];
-    double off[3] = {0, 0, 0}, on[3] = {0, 0, 0};
-    const int box[3] = {0xBE, 0x3C, 0x3C};
-    int n = 0;
-    for (int y = b.y; y <= b.y + b.h; ++y)
-        for (int x = b.x; x <= b.x + b.w; ++x, ++n) {
-            uint32_t c = pixel(x, y);
-            int ch[3] = {static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
-            for (int k = 0; k < 3; ++k) {
-                off[k] += ch[k];
-                on[k] += (box[k] * 100 + ch[k] * 156) >> 8;
+    auto mean = [&](const ButtonRow& b, bool boxed, double out[3]) {
+        const int box[3] = {0xBE, 0x3C, 0x3C};
+        int n = 0;
+        out[0] = out[1] = out[2] = 0;
+        for (int y = b.y; y <= b.y + b.h; ++y)
+            for (int x = b.x; x <= b.x + b.w; ++x, ++n) {
+                uint32_t c = pixel(x, y);
+                int ch[3] = {static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+                for (int k = 0; k < 3; ++k) out[k] += boxed ? (box[k] * 100 + ch[k] * 156) >> 8 : ch[k];
             }
-        }
-    for (int k = 0; k < 3; ++k) off[k] /= n, on[k] /= n;
-    EXPECT_LT(std::abs(off[0] - off[1]), 15.0) << "the unlit key is neutral, not red";
-    EXPECT_GT((on[0] - on[1]) - (off[0] - off[1]), 40.0) << "the lit key is red";
+        for (int k = 0; k < 3; ++k) out[k] /= n;
+    };
+    double off[3], on[3], exitTab[3];
+    mean(ButtonTable[11], false, off);
+    mean(ButtonTable[11], true, on);
+    mean(ButtonTable[12], false, exitTab);
+    EXPECT_GT(off[1] - off[0], 20.0) << "the unlit key is green";
+    EXPECT_GT(exitTab[0] - exitTab[1], 50.0) << "the exit tab is red";
+    EXPECT_GT((exitTab[0] - exitTab[1]) - (on[0] - on[1]), 30.0) << "the lit key looks like the exit tab";
     double moved = std::sqrt((on[0] - off[0]) * (on[0] - off[0]) + (on[1] - off[1]) * (on[1] - off[1]) +
                              (on[2] - off[2]) * (on[2] - off[2]));
     EXPECT_GT(moved, 35.0) << "mean colour moves too little to see";
+}
+
+// The tune keys are dark glass: the red box the reader lays over the chosen one (alpha 100 of
+// 0xAA3C3C) lights its glass (the key without its digit) above the others, where over a light
+// key it would only muddy it.
+TEST_F(Background, TheChosenTuneKeyIsLiftedAboveTheOthers) {
+    loadButtonTable();
+    for (int row = 15; row <= 18; ++row) {
+        const ButtonRow& b = ButtonTable[row];
+        double plain = 0, boxed = 0;
+        int glass = 0;
+        for (int y = b.y; y <= b.y + b.h; ++y)
+            for (int x = b.x; x <= b.x + b.w; ++x) {
+                const uint32_t c = pixel(x, y);
+                const int ch[3] = {static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+                const int box[3] = {0xAA, 0x3C, 0x3C};
+                double lit[3];
+                for (int k = 0; k < 3; ++k) lit[k] = (box[k] * 100 + ch[k] * 156) >> 8;
+                const double y0 = 0.2126 * ch[0] + 0.7152 * ch[1] + 0.0722 * ch[2];
+                if (y0 >= 150.0) continue;  // the digit
+                plain += y0;
+                boxed += 0.2126 * lit[0] + 0.7152 * lit[1] + 0.0722 * lit[2];
+                ++glass;
+            }
+        ASSERT_GT(glass, 0);
+        EXPECT_GT((boxed - plain) / glass, 12.0) << "row " << row << ": the box does not lift the key";
+    }
 }
 
 // Each plate's engraved title sits inside the plate, centred, clear of its bevel.

@@ -226,9 +226,9 @@ def cross_mask(n=9):
     return m
 
 
-def glass_button(img, r, tint):
-    """A small glass key: dark tinted body, gloss on its upper half, light
-    rim on the top left."""
+def glass_button(img, r, tint, gloss=(0.45, 0.12)):
+    """A small glass key: dark tinted body, gloss on its upper half (white, from
+    the first to the second strength), light rim on the top left."""
     l, t, rr, b = r
     h = b - t + 1
     drop_shadow(img, r, offset=2, spread=3, strength=0.5)
@@ -236,10 +236,11 @@ def glass_button(img, r, tint):
     body = np.asarray(tint, np.float64)[None, None, :] * (0.75 + 0.5 * ys / (h - 1))
     img[sl(r)] = np.broadcast_to(body, (h, rr - l + 1, 3))
     gloss_h = h // 2
-    g = np.linspace(0.45, 0.12, gloss_h)[:, None, None]
+    g = np.linspace(gloss[0], gloss[1], gloss_h)[:, None, None]
     top = img[t + 1:t + 1 + gloss_h, l + 1:rr]
     top[:] = top * (1 - g) + 255.0 * g
     bevel(img, r, 1, np.array([90.0] * 3), np.array([-50.0] * 3))
+    img[sl(r)] = np.maximum(img[sl(r)], 6.0)   # dark glass is never a black hole in the panel
 
 
 def status_display(img):
@@ -314,30 +315,33 @@ def vent(img, r, pitch=7):
         img[b + 1, x + 1:x + 3] = np.minimum(img[b + 1, x + 1:x + 3] * 1.2 + 16, 255)
 
 
-BIG_M = ["##...##",
-         "###.###",
-         "#######",
-         "##.#.##",
-         "##...##",
-         "##...##",
-         "##...##"]
+# The sound switch's symbol: a loudspeaker and, in their own colour, the two waves of its sound.
+SPEAKER = ["....#.......",
+           "...##...#...",
+           "#####.#..#..",
+           "#####..#..#.",
+           "#####..#..#.",
+           "#####..#..#.",
+           "#####.#..#..",
+           "...##...#...",
+           "....#......."]
 
 
 def mute_tab(img, r):
-    """The sound switch: an unlit key of smoked neutral glass with a large M
-    over the word MUTE in pale grey.  The reader lays its red selection box over
-    it while sound is off, and the grey glass then glows red: the key's lit
-    state."""
-    glass_button(img, r, (58, 60, 66))
+    """The sound switch: a key of dark green glass (the exit tab is red) with a white
+    loudspeaker sending green waves: sound on. While sound is off the reader lays its
+    red selection box over it, and the key glows amber, its waves gone dull."""
+    glass_button(img, r, (22, 78, 40))
     l, t, rr, b = r
-    icon = mask_from(BIG_M)
+    icon = mask_from(SPEAKER)
+    body = icon.copy()
+    body[:, 6:] = 0
+    waves = icon - body
     x = l + (rr - l + 1 - icon.shape[1]) // 2
-    stamp(img, icon, x + 1, t + 3, (10, 10, 14), 0.8)
-    stamp(img, icon, x, t + 2, (226, 228, 234))
-    label = small_mask("MUTE")
-    x = l + (rr - l + 1 - label.shape[1]) // 2
-    stamp(img, label, x + 1, b - 5, (10, 10, 14), 0.8)
-    stamp(img, label, x, b - 6, (226, 228, 234))
+    y = t + (b - t + 1 - icon.shape[0]) // 2
+    stamp(img, icon, x + 1, y + 1, (6, 14, 8), 0.8)
+    stamp(img, body, x, y, (232, 236, 232))
+    stamp(img, waves, x, y, (130, 246, 150))
 
 
 def build():
@@ -360,7 +364,8 @@ def build():
     recess(img, (334, 12, 440, 36), (50, 54, 62), depth=2)
     for row in range(15, 19):
         r = rect(row)
-        glass_button(img, r, (20, 40, 96))
+        # dark smoked glass: the chosen tune's red box lights its key above the others
+        glass_button(img, r, (12, 16, 34), gloss=(0.3, 0.06))
         digit = plate_mask(str(row - 14))
         x, y = centred(r, digit)
         stamp(img, digit, x + 1, y + 1, (0, 0, 20), 0.8)

@@ -299,12 +299,13 @@ def check_titles(rows):
 
 
 def bar(value, top, width):
-    """A bar of lower half blocks, value/top of width cells: half a line high, so the
-    bars of a table stand apart instead of melting into one block."""
+    """A bar of squares, value/top of width cells: the reader font's square stands on the
+    digits' height with a gap above and below, so the bars of a table stand apart and sit
+    level with their figures, and its gaps between cells read as the bar's scale."""
     cells = round(width * value / top) if top else 0
     if value and not cells:
         cells = 1
-    return "\u2584" * cells
+    return "\u25a0" * cells
 
 
 def month_label(m):
@@ -453,10 +454,11 @@ def page3(a):
     for level in range(height, 0, -1):
         cells = []
         for d in range(1, days + 1):
+            # a column of blocks per day and a column of paper after it: the days stand apart
             v = per_day[d] * height * 2 / top
             full = v >= level * 2
             half = v >= level * 2 - 1
-            cells.append("\u2588\u2588" if full else ("\u2584\u2584" if half else "  "))
+            cells.append("\u2588 " if full else ("\u2584 " if half else "  "))
         label = "%3d" % round(top * level / height) if level in (height, height // 2) else "   "
         body.append("  " + label + " \u2502" + "".join(c for c in cells).rstrip())
     body.append("      \u2514" + "\u2500" * (2 * days))
@@ -593,8 +595,9 @@ def page7(a):
         body.append(cols("  %-9s %6s %5d %7s %7d  %s", MONTH_NAMES[int(m[5:]) - 1], fmt(x.releases),
                                                     x.nukes, fmt(x.points),
                                                     len(a.month_tally[m]), bar(x.releases, top, 28)))
-    body.append(cols("  %-9s %6s %5d %7s %7d", "YEAR", fmt(whole.releases), whole.nukes,
-                                             fmt(whole.points), len(a.year)))
+    year = cols("  %-9s %6s %5d %7s %7d", "YEAR", fmt(whole.releases), whole.nukes,
+                fmt(whole.points), len(a.year))
+    body += ["  " + "\u2500" * (len(year) - 2), year]   # the months' rule, then their sum
     check(sum(x.points for x in tots.values()) == whole.points, "page 7: months do not add up")
     body += section("<H4>", "<GREEN>", "PLATFORMS AND KINDS OF THE YEAR")
     body += ["<WHITE>"] + platform_kind_columns(a.year_rows)
@@ -787,11 +790,18 @@ def gom_kind_block(a, key):
     out = []
     given = {k: sum(points(r) for r in rows if r.kind == k) for k in KINDS}
     top = max(given.values())
+    if key == "GOY":
+        # the year's portrait: a table under its heads, its bars across the rest of the line
+        out.append("   KIND         RELEASES  NUKED  POINTS  SHARE  POINTS BY KIND")
     for k in KINDS:
         n = sum(r.count for r in rows if r.kind == k)
         nk = sum(r.count for r in rows if r.kind == k and r.status == "NUKED")
-        out.append(cols("   %-12s %4s releases %3s nuked %6s points  %s",
-                   k, fmt(n), nk, fmt(given[k]), bar(given[k], top, 18)))
+        if key == "GOY":
+            out.append(cols("   %-12s %8s %6s %7s %5s  %s", k, fmt(n), nk, fmt(given[k]),
+                            "%d%%" % round(100 * given[k] / tally.points), bar(given[k], top, 30)))
+        else:
+            out.append(cols("   %-12s %4s releases %3s nuked %6s points  %s",
+                       k, fmt(n), nk, fmt(given[k]), bar(given[k], top, 18)))
     check(sum(given.values()) == tally.points, "%s portrait: kinds do not add up" % key)
     return out
 
