@@ -10,8 +10,8 @@ void InputState::takeIn() {
         const InputEvent& event = pending_.front();
         bool isButton = event.kind == InputEvent::Kind::ButtonDown || event.kind == InputEvent::Kind::ButtonUp;
         if (isButton) {
-            int newState = event.kind == InputEvent::Kind::ButtonDown ? 1 : 0;
-            if (newState != leftDown_) {
+            const bool down = event.kind == InputEvent::Kind::ButtonDown;
+            if (down != leftDown_) {
                 if (buttonChanged) break;
                 buttonChanged = true;
             }
@@ -37,10 +37,10 @@ void InputState::apply(const InputEvent& event) {
         mouseY_ = event.b;
         return;
     case InputEvent::Kind::ButtonDown:
-        leftDown_ = 1;
+        leftDown_ = true;
         return;
     case InputEvent::Kind::ButtonUp:
-        leftDown_ = 0;
+        leftDown_ = false;
         return;
     case InputEvent::Kind::Wheel:
         // One step per event in its direction, whatever the event's size; forward (>= 0) is up.

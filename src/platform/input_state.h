@@ -28,7 +28,7 @@ public:
 
     int mouseX() const { return mouseX_; }
     int mouseY() const { return mouseY_; }
-    int leftDown() const { return leftDown_; }
+    int leftDown() const { return leftDown_ ? 1 : 0; }  // as mouseLeftDown gives it
     int wheelPosition() const { return static_cast<int>(wheel_); }
     void setWheel(int step, int position) {
         wheelStep_ = static_cast<uint32_t>(step);
@@ -43,7 +43,7 @@ private:
     bool pressedSinceQuery_[256] = {};
     int mouseX_ = 0;
     int mouseY_ = 0;
-    int leftDown_ = 0;
+    bool leftDown_ = false;
     uint32_t wheel_ = 0;  // unsigned so that a long run of notches wraps instead of overflowing
     uint32_t wheelStep_ = 1;
 };
