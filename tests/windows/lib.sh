@@ -20,9 +20,9 @@ win_cleanup() {
 }
 trap win_cleanup EXIT
 
-win_start_xvfb() {
+win_start_xvfb() {  # win_start_xvfb [WIDTHxHEIGHT]: 800x600 unless given
   win_end_server
-  e2e_start_xvfb 800x600
+  e2e_start_xvfb "${1:-800x600}"
   xdotool mousemove $PARK_X $PARK_Y
 }
 
