@@ -12,9 +12,10 @@
 // at least one error naming a file of the folder and nothing written. No run may crash or take
 // more than 5 seconds. The modules get a trial render only when changed; the SID tune's render (an
 // emulated chip) is sampled. A failure prints the seed and the run, which replay it exactly, and
-// keeps the folder with the failing file. With KORVANE_FUZZ_KEEP=DIR the inputs that only a player
-// library refused (no byte or field named) are kept there.
-#include <sanitizer/common_interface_defs.h>
+// keeps the folder with the failing file. A refusal that only a player library gave (no byte or
+// field named) is such a failure: a rule the checks miss. With KORVANE_FUZZ_KEEP=DIR those inputs
+// are kept there instead and the run goes on, ending with status 1. The work folder is made in
+// TMPDIR (default /tmp).
 #include <signal.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "../common/file_bytes.h"
+#include "../common/sanitizer_report.h"
 #include "compiler.h"
 
 namespace fs = std::filesystem;
@@ -207,8 +209,13 @@ int main(int argc, char** argv) {
     if (argc % 2 == 0 || runs < 1) return usage();
 
     // The work folder: a valid small issue (the base), whose files are replaced one at a time.
-    char pattern[] = "/tmp/korvane-compiler-fuzz-XXXXXX";
-    const fs::path root = mkdtemp(pattern);
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/korvane-compiler-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror(pattern.c_str());
+        return 2;
+    }
+    const fs::path root = pattern;
     const fs::path folder = root / "issue", out = root / "out";
     makeBase(issueDir, fixturesDir, folder);
     fs::create_directories(out);
@@ -230,7 +237,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    __sanitizer_set_death_callback(printFailureNote);
+    callOnSanitizerReport(printFailureNote);
     signal(SIGALRM, onHang);
     Mutator mutator(seed);
     std::set<std::string> kinds;
@@ -274,7 +281,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> written;
         for (const auto& entry : fs::directory_iterator(out)) written.push_back(entry.path().filename().string());
         const std::vector<std::string> outputs =
-            asset ? std::vector<std::string>{"issue_assets.S", "issue_assets.cpp"} : std::vector<std::string>{"issue_texts.cpp"};
+            asset ? std::vector<std::string>{"issue_assets.S", "issue_assets.cpp"}
+                  : std::vector<std::string>{"issue_facts.cmake", "issue_texts.cpp"};
         std::sort(written.begin(), written.end());
         if (ok) {
             if (diag.errorCount() != 0) failRun("accepted with errors");
@@ -282,7 +290,8 @@ int main(int argc, char** argv) {
             for (const std::string& name : outputs) {
                 std::vector<uint8_t> text = readBytes(out / name);
                 const std::string tail(text.end() - std::min<size_t>(text.size(), 16), text.end());
-                if (tail.find(asset && name == "issue_assets.S" ? "@progbits\n" : "};\n") == std::string::npos)
+                const char* ending = name == "issue_assets.S" ? "@progbits\n" : name == "issue_facts.cmake" ? "\")\n" : "};\n";
+                if (tail.find(ending) == std::string::npos)
                     failRun(name + " is not written whole");
             }
             ++accepted;
@@ -293,14 +302,19 @@ int main(int argc, char** argv) {
             for (const std::string& m : diag.messages()) located |= m.rfind(issue.dir + "/", 0) == 0;
             if (!located) failRun("no error names a file of the folder");
             ++refused;
-            // Faults only a player library saw, without the byte or field at fault.
+            // A fault only a player library saw, without the byte or field at fault, is a rule our
+            // checks miss: a failure of the compiler. With KORVANE_FUZZ_KEEP=DIR such inputs are
+            // kept there and the run goes on (ending with status 1), to gather them in a long run.
             bool fromLibrary = true;
             for (const std::string& m : diag.messages())
                 fromLibrary &= m.find("libxmp cannot") != std::string::npos || m.find("libsidplayfp cannot") != std::string::npos;
-            libraryOnly += fromLibrary;
-            if (const char* keep = std::getenv("KORVANE_FUZZ_KEEP"); keep && fromLibrary)
+            if (fromLibrary) {
+                ++libraryOnly;
+                const char* keep = std::getenv("KORVANE_FUZZ_KEEP");
+                if (!keep) failRun("refused by a player library only: no byte or field named");
                 writeBytes(fs::path(keep) / ("library-only-" + std::to_string(run) + "-" + fs::path(slot.relative).filename().string()),
                            input);
+            }
         }
         for (const std::string& name : written) fs::remove(out / name);
 
@@ -321,5 +335,5 @@ int main(int argc, char** argv) {
         if (kind.find("libxmp cannot") != std::string::npos || kind.find("libsidplayfp cannot") != std::string::npos)
             std::printf("  only a library: %s\n", kind.c_str());
     fs::remove_all(root);
-    return 0;
+    return libraryOnly == 0 ? 0 : 1;
 }

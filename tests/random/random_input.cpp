@@ -9,7 +9,6 @@
 //   korvane-random-input --seeds A-B --frames N      every seed from A to B
 //
 // A failing run prints its seed and frame, and the command that replays it.
-#include <sanitizer/common_interface_defs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "../common/sanitizer_report.h"
 #include "content/assets.h"
 #include "content/content.h"
 #include "core/spine.h"
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    __sanitizer_set_death_callback(onSanitizerReport);
+    callOnSanitizerReport(onSanitizerReport);
     Totals totals;
     for (uint64_t seed = first; seed <= last; ++seed) {
         std::fprintf(stderr, "random input: seed %llu, %ld frames\n", static_cast<unsigned long long>(seed), frames);

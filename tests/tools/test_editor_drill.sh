@@ -8,13 +8,17 @@
 #      claim that no longer holds is dropped, a portrait names the group the data crowns); the help
 #      page's template one paragraph longer; a new ticker message; the intro naming the new number;
 #      tunes 1 and 3 swapped and tune 1 retitled.
-#   2. It is built with -DKORVANE_ISSUE_DIR into a build folder of its own (only what the tests
-#      need), and the issue-independent tests run against that build: every unit test (issue 27's
-#      content tests skip themselves), the text rules and the check that no file outside the issue
-#      folder names the new issue's facts.
+#   2. It is built with -DKORVANE_ISSUE_DIR into a build folder of its own, every target, with the
+#      plain engine for the tests (KORVANE_SANITIZE=none) and warnings as errors: the check that
+#      these build options build everything. The number, written indented and zero-padded, gives
+#      one version everywhere: --version, the package's version and file name, the changelog, the
+#      man page and the menu entry. The issue-independent tests run against that build: every unit
+#      test (issue 27's content tests skip themselves), the text rules and the check that no file
+#      outside the issue folder names the new issue's facts.
 #   3. korvane-shot of both builds: the status panel's heading keeps "KORVANE " and changes its
 #      number, and the title of the tune playing is another.
-#   4. Three breakages of the copy stop its build, each named by file, line and column.
+#   4. Four breakages of the copy stop its build, each named by file and place: the build follows
+#      the files the issue compiler read.
 #
 # Needs KORVANE_SHOT (this build's korvane-shot, for the comparison) and KORVANE_TABLES.
 set -euo pipefail
@@ -35,7 +39,7 @@ next=$((number + 1)) next_month=$((month % 12 + 1)) next_year=$((month == 12 ? y
 old_key=$(printf '%04d-%02d' "$year" "$month") new_key=$(printf '%04d-%02d' "$next_year" "$next_month")
 cat >"$issue/issue.txt" <<FACTS
 # The drill's issue.
-number: $next
+   number: $(printf '%04d' "$next")
 month: $next_month
 year: $next_year
 heading: KORVANE $next
@@ -78,10 +82,21 @@ mv "$tmp/tune1.xm" "$issue/assets/tune3.xm"
 
 # --- 2. its own build and the issue-independent tests -----------------------------------------
 build="$tmp/build"
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=none -DKORVANE_ISSUE_DIR="$issue" >/dev/null
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=none -DKORVANE_WARNINGS_AS_ERRORS=ON \
+  -DKORVANE_ISSUE_DIR="$issue" >/dev/null
 # at a low priority: the other tests, some of them timed, run beside it
-nice -n 15 cmake --build "$build" -j "$jobs" --target korvane-unit-tests korvane-shot korvane-tables-json >"$tmp/build.log" 2>&1 ||
-  { tail -30 "$tmp/build.log"; fail "issue $next does not build"; }
+nice -n 15 cmake --build "$build" -j "$jobs" >"$tmp/build.log" 2>&1 ||
+  { grep -E -m 20 'error|warning' "$tmp/build.log"; tail -30 "$tmp/build.log"; fail "issue $next does not build"; }
+"$build/korvane" --version | grep -q "^korvane: KORVANE issue $next, built" || fail "--version: $("$build/korvane" --version)"
+nice -n 15 cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
+deb=$(ls "$tmp"/package/*.deb)
+[[ $(dpkg-deb -f "$deb" Version) == "$next" && $(basename "$deb") == korvane_${next}_*.deb ]] ||
+  fail "the package is $(basename "$deb"), version $(dpkg-deb -f "$deb" Version)"
+dpkg-deb -f "$deb" Description | grep -q "issue $next\$" || fail "the package's summary: $(dpkg-deb -f "$deb" Description)"
+gen="$build/generated/package"
+head -n1 "$gen/changelog" | grep -q "^korvane ($next) " || fail "the changelog: $(head -n1 "$gen/changelog")"
+grep -q "^\.TH KORVANE 1 .* \"KORVANE $next\"" "$gen/korvane.1" || fail "the man page: $(head -n1 "$gen/korvane.1")"
+grep -q "^Comment=Issue $next of" "$gen/korvane.desktop" || fail "the menu entry: $(grep Comment "$gen/korvane.desktop")"
 nice -n 15 "$build/korvane-unit-tests" --gtest_brief=1 >"$tmp/unit.log" 2>&1 || { tail -40 "$tmp/unit.log"; fail "unit tests fail on issue $next"; }
 KORVANE_TABLES="$build/tables.json" $python "$src/tools/stats/check_issue_texts.py" "$issue" ||
   fail "the text rules fail on issue $next"
@@ -106,11 +121,12 @@ region() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum; }
 [[ $(region "$tmp/was/frame-00150.png" 246x12+266+101) != $(region "$tmp/now/frame-00150.png" 246x12+266+101) ]] ||
   fail "the status panel shows the same tune title"
 
-# --- 4. three breakages, three messages -------------------------------------------------------
+# --- 4. four breakages, four messages ---------------------------------------------------------
 printf 'number: %s\nmonth: 13\nyear: %s\nheading: KORVANE %s\n' "$next" "$next_year" "$next" >"$issue/issue.txt"
 long_title="Drill Tune $next And A Title Far Too Long"
 sed -i "1s/^Drill Tune $next /$long_title /" "$issue/tunes.txt"
 printf 'text after the end\n' >>"$issue/pages/07.txt"
+truncate -s 100 "$issue/assets/tune2.xm"
 end7=$(grep -n '^<END>$' "$issue/pages/07.txt" | cut -d: -f1)
 last7=$(wc -l <"$issue/pages/07.txt")
 if nice -n 15 cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/broken.log" 2>&1; then
@@ -118,7 +134,8 @@ if nice -n 15 cmake --build "$build" -j "$jobs" --target korvane_issue >"$tmp/br
 fi
 for message in "$issue/issue.txt:2:8: error: the month is a number from 1 (January) to 12 (December)" \
                "$issue/tunes.txt:1:28: error: the title is ${#long_title} characters long; the status panel shows at most 27" \
-               "$issue/pages/07.txt:$last7:1: error: text after <END> (the page ended on line $end7)"; do
+               "$issue/pages/07.txt:$last7:1: error: text after <END> (the page ended on line $end7)" \
+               "$issue/assets/tune2.xm: error: byte 80: the order table needs 256 bytes, but the file ends 20 bytes later"; do
   grep -qF "$message" "$tmp/broken.log" || { cat "$tmp/broken.log"; fail "no message: $message"; }
 done
-echo "PASS: issue $next built from a copy of issue $number, tested, and its three faults named"
+echo "PASS: issue $next built from a copy of issue $number (every target, one version everywhere), tested, and its four faults named"

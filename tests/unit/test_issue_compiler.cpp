@@ -15,6 +15,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../common/file_bytes.h"
@@ -376,7 +377,7 @@ TEST(IssueCompiler, OutputsAreWrittenWholeOrNotAtAll) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder.out())) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"issue_assets.S", "issue_assets.cpp", "issue_texts.cpp"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"issue_assets.S", "issue_assets.cpp", "issue_facts.cmake", "issue_texts.cpp"}));
 }
 
 // A folder name that would end a comment or a line in the generated sources is written escaped:
@@ -465,6 +466,8 @@ auto be16(size_t at, uint32_t value) {
 // Offsets in the fixture tune: the first pattern's packed size and its first cell's note.
 constexpr size_t PATTERN_PACKED_SIZE = 336 + 7;
 constexpr size_t FIRST_NOTE = 336 + 9 + 1;
+// Offsets in the fixture tune's one instrument and its one sample header.
+constexpr size_t INSTRUMENT = 603, SAMPLE = 866;
 // Offset in the fixture PSID of the volume its init routine writes (LDA #$0F).
 constexpr size_t SID_VOLUME = 0x7C + 2 + 2;
 
@@ -525,8 +528,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "byte 906: instrument 1's sample data needs 32 bytes, but the file ends 22 bytes later"},
         AssetCase{"xm_silent", "tune4.xm", [](std::vector<uint8_t>& b) { b[FIRST_NOTE] = 0; },
                   "plays one second of silence in libxmp"},
-        AssetCase{"xm_short", "tune1.xm", resize(40), "is 40 bytes: too short for an XM header"}),
+        AssetCase{"xm_short", "tune1.xm", resize(40), "is 40 bytes: too short for an XM header"},
+        // What the player would refuse on its own, or play otherwise than written, named first.
+        AssetCase{"xm_speed_0", "tune1.xm", le(76, 0, 2), "byte 76: default speed 0 ticks a row: the players take 1 to 31"},
+        AssetCase{"xm_speed_65535", "tune2.xm", le(76, 65535, 2), "byte 76: default speed 65535 ticks a row"},
+        AssetCase{"xm_tempo_0", "tune3.xm", le(78, 0, 2), "byte 78: default tempo 0 BPM: the players take 32 to 255"},
+        AssetCase{"xm_tempo_65535", "tune4.xm", le(78, 65535, 2), "byte 78: default tempo 65535 BPM"},
+        AssetCase{"xm_order_ff", "tune1.xm", le(80, 0xFF, 1), "byte 80: order 0 plays pattern 255, but the module has only pattern 0"},
+        AssetCase{"xm_envelope_points", "tune2.xm",
+                  [](std::vector<uint8_t>& b) { b[INSTRUMENT + 233] = 1, b[INSTRUMENT + 225] = 13; },
+                  "byte 828: instrument 1's volume envelope is on with 13 points: 1 to 12 are allowed"},
+        AssetCase{"xm_envelope_sustain", "tune3.xm",
+                  [](std::vector<uint8_t>& b) { b[INSTRUMENT + 234] = 3, b[INSTRUMENT + 226] = 2, b[INSTRUMENT + 230] = 2; },
+                  "byte 833: instrument 1's panning envelope's sustain point 2 is not one of its 2 points"},
+        AssetCase{"xm_sample_volume", "tune4.xm", le(SAMPLE + 12, 65, 1), "byte 878: instrument 1's sample 1 has volume 65: 0 to 64"},
+        AssetCase{"xm_loop_type", "tune1.xm", le(SAMPLE + 14, 3, 1), "byte 880: instrument 1's sample 1's loop type is 3"},
+        AssetCase{"xm_packed_sample", "tune2.xm", le(SAMPLE + 17, 0xAD, 1), "byte 883: instrument 1's sample 1 is marked as 4-bit packed"},
+        AssetCase{"xm_loop_past_end", "tune3.xm", le(SAMPLE + 8, 33, 4),
+                  "byte 870: instrument 1's sample 1's loop (from byte 0, 33 bytes) runs past its 32 bytes"}),
     [](const testing::TestParamInfo<AssetCase>& info) { return std::string(info.param.name); });
+
+// The ends of the players' ranges for the song's start play.
+TEST(IssueCompiler, ModulesAtTheEndsOfThePlayersRangesAreAccepted) {
+    IssueFolder folder;
+    for (auto [tune, speed, tempo] : {std::tuple{"tune1.xm", 1, 32}, std::tuple{"tune2.xm", 31, 255}}) {
+        fs::path file = folder.issue() / "assets" / tune;
+        std::vector<uint8_t> bytes = readBytes(file);
+        putLe(bytes, 76, speed, 2);
+        putLe(bytes, 78, tempo, 2);
+        writeBytes(file, bytes);
+    }
+    RunResult r = folder.run("assets");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
 
 // A file the issue needs, missing: the step that reads it names it and stops.
 TEST(IssueCompiler, AMissingFileStopsTheBuild) {

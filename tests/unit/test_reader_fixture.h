@@ -152,7 +152,10 @@ inline void setPage(int page, const std::vector<std::string>& lines, int variant
 inline std::vector<std::string> numberedLines(int n) {
     std::vector<std::string> lines;
     for (int i = 1; i <= n; ++i) {
-        std::string line = "L" + std::to_string(10000 + i).substr(1) + " ";
+        // Appended piece by piece: "L" + a string trips g++ 12's -Wrestrict at -O2 (a false alarm).
+        std::string line = "L";
+        line += std::to_string(10000 + i).substr(1);
+        line += ' ';
         while (line.size() < 80) line += static_cast<char>('a' + (line.size() + i) % 26);
         lines.push_back(line);
     }

@@ -21,6 +21,7 @@
 #include <stb_image_write.h>
 
 #include "content/assets.h"
+#include "file_output.h"
 #include "intro/intro_scene.h"
 
 namespace {
@@ -164,8 +165,13 @@ int main(int argc, char** argv) {
         }
         const std::vector<uint8_t> rgba = drawIcon(image, IntroLogoPaletteBytes.data, letter, size);
         const std::string path = std::string(argv[1]) + "/korvane-" + std::to_string(size) + ".png";
-        if (!stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4)) {
-            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+        std::string png, error;
+        auto append = [](void* context, void* data, int bytes) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(bytes));
+        };
+        if (!stbi_write_png_to_func(append, &png, size, size, 4, rgba.data(), size * 4)) error = "cannot encode the icon";
+        if (!error.empty() || !writeWholeFile(path, png, &error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         if (size > 256) continue;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "module_fields.h"
 // The sizes the engine reads the assets by: the compiler checks the files against them.
 #include "intro/intro_scene.h"
 #include "reader/background.h"
@@ -77,6 +78,12 @@ std::string hex(uint32_t value, int digits) {
 }
 
 std::string at(size_t offset) { return "byte " + std::to_string(offset) + ": "; }
+
+// A player refused a file that passed every check of ours: the checks missed a rule of the format,
+// which is the compiler's fault, not the editor's.
+const char* const UNFORESEEN =
+    ", although every field the issue compiler checks is in order: a fault of the compiler's checks; please report it "
+    "with this file";
 
 // The BMP header the background decoder takes for granted, field by field.
 void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Diagnostics& diag) {
@@ -170,7 +177,7 @@ void trialRenderSid(const std::string& file, SidTune& tune, Diagnostics& diag) {
     config.powerOnDelay = 0;
     config.sidEmulation = &builder;
     if (!builder.getStatus() || !engine.config(config) || !engine.load(&tune)) {
-        diag.error(file, std::string("libsidplayfp cannot play it: ") + engine.error());
+        diag.error(file, std::string("libsidplayfp cannot play it: ") + engine.error() + UNFORESEEN);
         return;
     }
     std::vector<int16_t> samples(44100);
@@ -230,7 +237,7 @@ void checkSid(const std::string& file, const std::vector<uint8_t>& b, const Asse
 
     SidTune tune(b.data(), static_cast<uint_least32_t>(b.size()));
     if (!tune.getStatus()) {
-        diag.error(file, std::string("libsidplayfp cannot load it: ") + tune.statusString());
+        diag.error(file, std::string("libsidplayfp cannot load it: ") + tune.statusString() + UNFORESEEN);
         return;
     }
     const unsigned START_SONG = 3;
@@ -344,11 +351,13 @@ void checkModule(const std::string& file, const std::vector<uint8_t>& b, bool re
     if (le16(b, 68) != 4) fail(68, std::to_string(le16(b, 68)) + " channels, expected 4");
     if (le16(b, 74) & 1) fail(74, "linear frequency table (flags bit 0 set); the tunes use the Amiga table (bit 0 clear)");
     if (!headerOk || !checkModuleLayout(b, fail)) return;
+    checkModuleFields(b, fail);
+    if (!headerOk) return;
 
     xmp_context ctx = xmp_create_context();
     int loaded = xmp_load_module_from_memory(ctx, b.data(), static_cast<long>(b.size()));
     if (loaded != 0) {
-        diag.error(file, "libxmp cannot load it (error " + std::to_string(loaded) + ")");
+        diag.error(file, "libxmp cannot load it (error " + std::to_string(loaded) + ")" + UNFORESEEN);
         xmp_free_context(ctx);
         return;
     }
@@ -361,7 +370,7 @@ void checkModule(const std::string& file, const std::vector<uint8_t>& b, bool re
     bool played = xmp_start_player(ctx, 44100, XMP_FORMAT_MONO) == 0 &&
                   xmp_play_buffer(ctx, samples.data(), static_cast<int>(samples.size() * sizeof(int16_t)), 0) == 0;
     if (!played)
-        diag.error(file, "libxmp cannot play it");
+        diag.error(file, std::string("libxmp cannot play it") + UNFORESEEN);
     else if (silent(samples))
         diag.error(file, "plays one second of silence in libxmp");
     xmp_end_player(ctx);
@@ -400,7 +409,11 @@ bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory*
     return diag.errorCount() == errorsBefore;
 }
 
-bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag, const AssetChecks& checks) {
+bool compileAssets(const IssueFolder& folder, const std::string& outDir, Diagnostics& diag, const AssetChecks& checks,
+                   const std::string& depfile) {
+    std::vector<std::string> filesRead;
+    IssueFolder issue = folder;
+    issue.filesRead = &filesRead;
     IssueInMemory in;
     readIssueAssets(issue, diag, &in, checks);
     if (diag.errorCount() > 0) return false;
@@ -424,7 +437,10 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
     }
     s += "\t.section .note.GNU-stack,\"\",@progbits\n";
     c += "const EmbeddedBytes TuneModules[5] = {\n    {nullptr, 0},\n" + modules + "};\n";
-    return writeFilesAtomically({{outDir + "/issue_assets.S", s}, {outDir + "/issue_assets.cpp", c}}, diag);
+    std::vector<std::pair<std::string, std::string>> outputs = {{outDir + "/issue_assets.S", s},
+                                                                {outDir + "/issue_assets.cpp", c}};
+    if (!addDepfile(depfile, outputs, filesRead, diag)) return false;
+    return writeFilesAtomically(outputs, diag);
 }
 
 bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, const AssetChecks& checks) {

@@ -54,6 +54,8 @@ private:
 struct IssueFolder {
     std::string dir;  // as given on the command line, without a trailing slash
     std::string path(const std::string& relative) const { return dir + "/" + relative; }
+    // When set, the real path of every file read is added: the build's dependencies.
+    std::vector<std::string>* filesRead = nullptr;
 };
 
 // The largest file of each kind the compiler reads: far above what the engine can show or play,
@@ -71,6 +73,20 @@ bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t
 // Writes every (path, text) or none: each goes to a temporary file beside its target, and only
 // when all are complete are they renamed into place. Reports the failing file.
 bool writeFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files, Diagnostics& diag);
+
+// The make rule (a depfile) that names `prerequisites` as what `target` is made from, spaces, '#'
+// and '$' escaped; false with *why set when a path holds a character that no make rule can carry
+// as a file name (a control character, ';', ':', '|' or '\\').
+bool makeDepfile(const std::string& target, const std::vector<std::string>& prerequisites, std::string* rule,
+                 std::string* why);
+
+// Adds the depfile (when its path is not empty) to the outputs: the first output's rule, made from
+// the files read. False, with the fault reported, when a path cannot be written in a rule.
+bool addDepfile(const std::string& depfile, std::vector<std::pair<std::string, std::string>>& outputs,
+                const std::vector<std::string>& filesRead, Diagnostics& diag);
+
+// The real path of a file or folder, or "" when it does not exist.
+std::string realPath(const std::string& path);
 
 // A C++ string literal holding the bytes exactly (octal escapes for everything not plain ASCII).
 std::string cppLiteral(const std::string& bytes);
@@ -90,11 +106,17 @@ struct IssueFacts {
 };
 bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* facts);
 
+// The issue's facts for the build's packaging, as CMake code: KORVANE_ISSUE_NUMBER, _MONTH, _YEAR
+// and _HEADING. The package's version and name, its changelog and control file are made from it.
+std::string factsForCmake(const IssueFacts& facts);
+
 // Texts: the issue file, pages, ticker, intro texts, tune credits, into *out (the fields of the
 // texts). True when none of them broke a rule (errors reported before the call do not count).
 bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out);
-// The same, then writes <out>/issue_texts.cpp when all is well.
-bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag);
+// The same, then writes <out>/issue_texts.cpp and <out>/issue_facts.cmake when all is well, and,
+// when `depfile` is given, the files read there.
+bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
+                  const std::string& depfile = "");
 
 // Which tunes get a trial render (the file name under assets/). The build plays every tune; an
 // in-process fuzz run plays only the tune it changed, and the SID tune (a whole emulated chip)
@@ -106,9 +128,10 @@ struct AssetChecks {
 // True when none of them broke a rule.
 bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out,
                      const AssetChecks& checks = AssetChecks{});
-// The same, then writes <out>/issue_assets.S and <out>/issue_assets.cpp when all is well.
+// The same, then writes <out>/issue_assets.S and <out>/issue_assets.cpp when all is well, and,
+// when `depfile` is given, the files read there.
 bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
-                   const AssetChecks& checks = AssetChecks{});
+                   const AssetChecks& checks = AssetChecks{}, const std::string& depfile = "");
 
 // The whole folder: texts, then assets. True when it keeps every rule; *out is whole only then.
 bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, const AssetChecks& checks = AssetChecks{});

@@ -117,3 +117,19 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
     facts->heading = heading;
     return true;
 }
+
+std::string factsForCmake(const IssueFacts& facts) {
+    // The heading is plain ASCII (checked above); within a quoted CMake argument only these four
+    // characters mean something.
+    std::string heading;
+    for (char c : facts.heading) {
+        if (c == '\\' || c == '"' || c == '$' || c == ';') heading += '\\';
+        heading += c;
+    }
+    return "# Written by korvane-issue-compiler from the issue file (issue.txt): the issue's facts for\n"
+           "# the package's version and name, its changelog and control file. Do not edit.\n"
+           "set(KORVANE_ISSUE_NUMBER \"" + std::to_string(facts.number) + "\")\n"
+           "set(KORVANE_ISSUE_MONTH \"" + std::to_string(facts.month) + "\")\n"
+           "set(KORVANE_ISSUE_YEAR \"" + std::to_string(facts.year) + "\")\n"
+           "set(KORVANE_ISSUE_HEADING \"" + heading + "\")\n";
+}

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "compiler.h"
+#include "file_output.h"
 
 void Diagnostics::emit(const std::string& file, const std::string& text, bool isError) {
     auto count = std::find_if(files_.begin(), files_.end(), [&](const FileCount& c) { return c.file == file; });
@@ -53,8 +54,6 @@ void Diagnostics::reportNotShown() {
     }
 }
 
-namespace {
-
 std::string realPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) return "";
@@ -62,6 +61,8 @@ std::string realPath(const std::string& path) {
     std::free(resolved);
     return out;
 }
+
+namespace {
 
 std::string byteCount(size_t n) { return std::to_string(n) + " bytes"; }
 
@@ -82,6 +83,7 @@ bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t
         diag.error(file, "is a link to " + real + ", outside the issue folder: put the file itself into the folder");
         return false;
     }
+    if (issue.filesRead) issue.filesRead->push_back(real);
     // Non-blocking, so that opening a FIFO or a device never waits; the type is checked on the
     // descriptor itself, so nothing can be swapped in between.
     int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
@@ -131,44 +133,68 @@ bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t
 }
 
 bool writeFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files, Diagnostics& diag) {
-    std::vector<std::string> temporaries;
-    auto discard = [&] {
-        for (const std::string& t : temporaries) unlink(t.c_str());
-    };
-    for (const auto& [path, text] : files) {
-        std::string name = path + ".partial-XXXXXX";
-        int fd = mkstemp(name.data());
-        if (fd < 0) {
-            diag.error(path, std::string("cannot write: ") + std::strerror(errno));
-            discard();
-            return false;
-        }
-        temporaries.push_back(name);
-        size_t done = 0;
-        int failure = 0;
-        while (done < text.size() && failure == 0) {
-            ssize_t n = write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) failure = n < 0 ? errno : ENOSPC;
-            else done += static_cast<size_t>(n);
-        }
-        // mkstemp makes the file 0600; generated sources are ordinary files of the build tree.
-        if (failure == 0 && fchmod(fd, 0644) != 0) failure = errno;
-        if (close(fd) != 0 && failure == 0) failure = errno;
-        if (failure != 0) {
-            diag.error(path, std::string("cannot write: ") + std::strerror(failure));
-            discard();
-            return false;
+    std::vector<FileOutput> outputs(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto& [path, text] = files[i];
+        if (!outputs[i].open(path) || !outputs[i].write(text) || !outputs[i].close()) {
+            diag.error(path, outputs[i].error());
+            return false;  // the outputs discard their temporary files
         }
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        if (rename(temporaries[i].c_str(), files[i].first.c_str()) != 0) {
-            diag.error(files[i].first, std::string("cannot write: ") + std::strerror(errno));
-            temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<long>(i));
-            discard();
+        if (!outputs[i].commit()) {
+            diag.error(files[i].first, outputs[i].error());
             return false;
         }
     }
+    return true;
+}
+
+bool makeDepfile(const std::string& target, const std::vector<std::string>& prerequisites, std::string* rule,
+                 std::string* why) {
+    auto escaped = [&](const std::string& path, std::string* out) {
+        for (unsigned char c : path) {
+            if (c < 32 || c == 127 || c == ';' || c == ':' || c == '|' || c == '\\') {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, c >= 32 && c != 127 ? "'%c'" : "byte 0x%02X", c);
+                *why = path + ": the path holds " + buf + ", which a build rule cannot carry in a file name";
+                return false;
+            }
+            if (c == ' ' || c == '#') *out += '\\';
+            if (c == '$') *out += '$';
+            *out += static_cast<char>(c);
+        }
+        return true;
+    };
+    rule->clear();
+    if (!escaped(target, rule)) return false;
+    *rule += ":";
+    for (const std::string& p : prerequisites) {
+        *rule += " \\\n ";
+        if (!escaped(p, rule)) return false;
+    }
+    *rule += "\n";
+    return true;
+}
+
+bool addDepfile(const std::string& depfile, std::vector<std::pair<std::string, std::string>>& outputs,
+                const std::vector<std::string>& filesRead, Diagnostics& diag) {
+    if (depfile.empty()) return true;
+    // The target as the build names it: the first output's absolute path.
+    const std::string& first = outputs.front().first;
+    const size_t slash = first.rfind('/');
+    std::string folder = realPath(slash == std::string::npos ? "." : first.substr(0, slash));
+    if (folder.empty()) {
+        diag.error(first, "cannot write: the output folder does not exist");
+        return false;
+    }
+    std::string rule, why;
+    const std::string name = slash == std::string::npos ? first : first.substr(slash + 1);
+    if (!makeDepfile(folder + "/" + name, filesRead, &rule, &why)) {
+        diag.error(depfile, why);
+        return false;
+    }
+    outputs.emplace_back(depfile, rule);
     return true;
 }
 

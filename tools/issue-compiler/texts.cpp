@@ -568,8 +568,15 @@ static std::string issueTextsSource(const IssueFolder& issue, const IssueInMemor
     return src;
 }
 
-bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag) {
+bool compileTexts(const IssueFolder& folder, const std::string& outDir, Diagnostics& diag, const std::string& depfile) {
+    std::vector<std::string> filesRead;
+    IssueFolder issue = folder;
+    issue.filesRead = &filesRead;
     IssueInMemory in;
     if (!readIssueTexts(issue, diag, &in) || diag.errorCount() > 0) return false;
-    return writeFilesAtomically({{outDir + "/issue_texts.cpp", issueTextsSource(issue, in)}}, diag);
+    std::vector<std::pair<std::string, std::string>> outputs = {
+        {outDir + "/issue_texts.cpp", issueTextsSource(issue, in)},
+        {outDir + "/issue_facts.cmake", factsForCmake(IssueFacts{in.number, in.month, in.year, in.heading})}};
+    if (!addDepfile(depfile, outputs, filesRead, diag)) return false;
+    return writeFilesAtomically(outputs, diag);
 }

@@ -1,5 +1,6 @@
 // korvane-shot: runs the real intro and reader on the fake platform from an input script and
-// writes chosen frames as PNG. Same script, same PNG bytes.
+// writes chosen frames as PNG. Same script, same PNG bytes. A frame is written whole or not at
+// all: a write that fails (a full disk) stops the run with status 1 and a message naming the file.
 //
 //   korvane-shot --script s.txt --shoot 1,120,300 --out dir/ [--page=N] [--skip-intro] [--mute]
 //   korvane-shot --video FILE.mkv|FILE.mp4 [--seconds S] [--scale N] [--size WxH] [--script s.txt] ...
@@ -45,6 +46,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "file_output.h"
 #include "content/content.h"
 #include "core/issue_folder.h"
 #include "core/options.h"
@@ -163,14 +165,24 @@ bool parseScript(const std::string& path, std::istream& in, std::set<int>* shoot
     return true;
 }
 
-bool writePng(const std::string& path, const uint32_t* pixels) {
+// The frame as a PNG file, written whole or not at all; false with *error set.
+bool writePng(const std::string& path, const uint32_t* pixels, std::string* error) {
     std::vector<unsigned char> rgb(static_cast<size_t>(SCREEN_PIXELS) * 3);
     for (size_t i = 0; i < static_cast<size_t>(SCREEN_PIXELS); ++i) {
         rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    return stbi_write_png(path.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data(), SCREEN_WIDTH * 3) != 0;
+    // Encoded in memory: the file is written by FileOutput, which checks every write.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data(), SCREEN_WIDTH * 3)) {
+        *error = "cannot encode the frame";
+        return false;
+    }
+    return writeWholeFile(path, png, error);
 }
 
 int usage() {
@@ -510,11 +522,12 @@ int main(int argc, char** argv) {
         if (!shoot.count(frame)) return;
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%05d.png", frame);
-        if (writePng(outDir + name, pixels)) {
+        std::string error;
+        if (writePng(outDir + name, pixels, &error)) {
             ++written;
-        } else {
+        } else if (!writeFailed) {
             writeFailed = true;
-            std::fprintf(stderr, "%s%s: cannot write\n", outDir.c_str(), name);
+            std::fprintf(stderr, "%s%s: %s\n", outDir.c_str(), name, error.c_str());
         }
     });
 
@@ -523,13 +536,13 @@ int main(int argc, char** argv) {
     if (!programOptions.skipIntro) {
         beginIntro(!programOptions.mute);
         introRunning = true;
-        while (going() && (introRunning = introFrame())) {
+        while (!writeFailed && going() && (introRunning = introFrame())) {
         }
         endIntro();
     }
-    if (!introRunning) {
+    if (!introRunning && !writeFailed) {
         handOver();
-        while (going() && readerFrame()) {
+        while (!writeFailed && going() && readerFrame()) {
         }
     }
     if (writeFailed) return 1;

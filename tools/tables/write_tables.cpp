@@ -2,10 +2,10 @@
 // size as JSON, for the generators in tools/ and the end-to-end scripts, so that none of them
 // keeps its own copy. The build runs it and writes build/tables.json.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "content/tables.h"
+#include "file_output.h"
 #include "render/framebuffer.h"
 
 namespace {
@@ -81,11 +81,9 @@ int main(int argc, char** argv) {
         json += std::string("    ") + quoted(limits[i].name) + ": " + std::to_string(limits[i].value) +
                 (i + 1 < sizeof limits / sizeof limits[0] ? ",\n" : "\n");
     json += "  }\n}\n";
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << json;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[1]);
+    std::string error;
+    if (!writeWholeFile(argv[1], json, &error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }
     return 0;
