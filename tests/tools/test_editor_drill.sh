@@ -76,6 +76,8 @@ tunes[0], tunes[2] = tunes[2], tunes[0]
 tunes[0] = "Drill Tune %s | %s" % (number, tunes[0].split("|")[1].strip())
 open(issue + "/tunes.txt", "w", encoding="utf-8").write("\n".join(tunes) + "\n")
 PY
+# every other place the intro names the issue, as the compiler asks
+sed -i -E "s/\b(KORVANE|ISSUE) (#?)$number\b/\1 \2$next/gI" "$issue/intro-normal.txt" "$issue/intro-alternative.txt"
 mv "$issue/assets/tune1.xm" "$tmp/tune1.xm"
 mv "$issue/assets/tune3.xm" "$issue/assets/tune1.xm"
 mv "$tmp/tune1.xm" "$issue/assets/tune3.xm"
@@ -87,7 +89,7 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=none -
 # at a low priority: the other tests, some of them timed, run beside it
 nice -n 15 cmake --build "$build" -j "$jobs" >"$tmp/build.log" 2>&1 ||
   { grep -E -m 20 'error|warning' "$tmp/build.log"; tail -30 "$tmp/build.log"; fail "issue $next does not build"; }
-"$build/korvane" --version | grep -q "^korvane: KORVANE issue $next, built" || fail "--version: $("$build/korvane" --version)"
+[[ $("$build/korvane" --version | head -n1) == "korvane (KORVANE) $next" ]] || fail "--version: $("$build/korvane" --version)"
 nice -n 15 cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/package/*.deb)
 [[ $(dpkg-deb -f "$deb" Version) == "$next" && $(basename "$deb") == korvane_${next}_*.deb ]] ||

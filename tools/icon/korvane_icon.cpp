@@ -116,7 +116,7 @@ std::vector<uint8_t> drawIcon(const uint8_t* image, const uint8_t* palette, cons
 
 // A Windows icon file: a directory of the images, each stored as a whole PNG file (which Windows
 // reads since Vista). Sizes above 256 have no place in it.
-bool writeIco(const std::string& path, const std::vector<std::pair<int, std::vector<uint8_t>>>& pngs) {
+bool writeIco(const std::string& path, const std::vector<std::pair<int, std::vector<uint8_t>>>& pngs, std::string* error) {
     std::vector<uint8_t> out;
     auto put16 = [&](unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
     auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
@@ -136,10 +136,7 @@ bool writeIco(const std::string& path, const std::vector<std::pair<int, std::vec
         offset += static_cast<uint32_t>(png.size());
     }
     for (const auto& entry : pngs) out.insert(out.end(), entry.second.begin(), entry.second.end());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), error);
 }
 
 }  // namespace
@@ -165,28 +162,25 @@ int main(int argc, char** argv) {
         }
         const std::vector<uint8_t> rgba = drawIcon(image, IntroLogoPaletteBytes.data, letter, size);
         const std::string path = std::string(argv[1]) + "/korvane-" + std::to_string(size) + ".png";
-        std::string png, error;
-        auto append = [](void* context, void* data, int bytes) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(bytes));
-        };
-        if (!stbi_write_png_to_func(append, &png, size, size, 4, rgba.data(), size * 4)) error = "cannot encode the icon";
-        if (!error.empty() || !writeWholeFile(path, png, &error)) {
-            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-            return 1;
-        }
-        if (size > 256) continue;
         int length = 0;
         unsigned char* png = stbi_write_png_to_mem(rgba.data(), size * 4, size, size, 4, &length);
         if (!png) {
             std::fprintf(stderr, "korvane-icon: cannot encode the %d-pixel image\n", size);
             return 1;
         }
-        icoImages.emplace_back(size, std::vector<uint8_t>(png, png + length));
+        std::vector<uint8_t> bytes(png, png + length);
         STBIW_FREE(png);
+        std::string error;
+        if (!writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        if (size <= 256) icoImages.emplace_back(size, std::move(bytes));
     }
     const std::string ico = std::string(argv[1]) + "/korvane.ico";
-    if (!icoImages.empty() && !writeIco(ico, icoImages)) {
-        std::fprintf(stderr, "%s: cannot write\n", ico.c_str());
+    std::string error;
+    if (!icoImages.empty() && !writeIco(ico, icoImages, &error)) {
+        std::fprintf(stderr, "%s: %s\n", ico.c_str(), error.c_str());
         return 1;
     }
     return 0;
