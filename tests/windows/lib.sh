@@ -38,6 +38,9 @@ win_start_korvane() {
     e2e_fail "no KORVANE window appeared"
 }
 
+# Waits until the intro shows (its red band, from its first frame on): the program takes keys.
+win_wait_intro() { e2e_wait_pixel 55 392 AA0000 30 || e2e_fail "the intro did not show"; }
+
 # A key held as a person holds it (a tap shorter than a frame is no press of Escape).
 win_press() {
   xdotool keydown "$1"
