@@ -1,9 +1,9 @@
-# Writes the zip's README.txt from its template: the issue's number and the controls and options as
-# the program itself lists them (the desktop build's korvane --help, the same text), the library
-# versions, with Windows' CR LF line ends.
-#   cmake -DTEMPLATE=... -DOUTPUT=... -DPROGRAM=... -DVERSIONS=... -P readme.cmake
-include("${CMAKE_CURRENT_LIST_DIR}/program_facts.cmake")
-korvane_program_facts("${PROGRAM}" NUMBER commit)
+# Writes the zip's README.txt from its template: the issue's number (from the facts file the issue
+# compiler writes), the controls and options as the program itself lists them (the desktop build's
+# korvane --help, the same text), the library versions, with Windows' CR LF line ends.
+#   cmake -DTEMPLATE=... -DOUTPUT=... -DFACTS=... -DPROGRAM=... -DVERSIONS=... -P readme.cmake
+include("${FACTS}")
+set(NUMBER "${KORVANE_ISSUE_NUMBER}")
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE HELP RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${PROGRAM} --help failed")
