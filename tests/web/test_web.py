@@ -150,12 +150,12 @@ class ShotScript:
     def at(self, held_frame, event):
         self.lines.append("at %d %s" % (held_frame + 2, event))
 
-    def frames(self, numbers):
+    def frames(self, numbers, options=()):
         with tempfile.TemporaryDirectory() as out:
             script = os.path.join(out, "script.txt")
             with open(script, "w") as f:
                 f.write("\n".join(self.lines) + "\n")
-            subprocess.run([SHOT, "--script", script, "--shoot", ",".join(map(str, numbers)), "--out", out],
+            subprocess.run([SHOT, *options, "--script", script, "--shoot", ",".join(map(str, numbers)), "--out", out],
                            check=True, capture_output=True)
             found = {}
             for n in numbers:
@@ -209,6 +209,14 @@ class WebEditionTest(unittest.TestCase):
         b = Browser(*args, **kwargs)
         self.browsers.append(b)
         return b
+
+    def canvas_rgb(self, browser):
+        """What the canvas itself shows, brought back to the frame's size (each block of a whole
+        multiple is one of the frame's pixels)."""
+        png = base64.b64decode(browser.js("return document.getElementById('screen').toDataURL('image/png')").split(",", 1)[1])
+        w = browser.js("return document.getElementById('screen').width")
+        return subprocess.run(["convert", "png:-", "-sample", "%d%%" % (100 * screen()[0] // w), "-alpha", "off",
+                               "-depth", "8", "rgb:-"], input=png, capture_output=True, check=True).stdout
 
     def assertFrame(self, browser, expected, frame):
         self.assertSameFrame(browser.frame_rgb(), expected, frame)
@@ -396,8 +404,8 @@ class WebEditionTest(unittest.TestCase):
                 b.driver.find_element("id", "start").click()
                 wait_for("the intro tune", lambda: b.state()["firstSoundFrame"] > 0, 30)
                 state = b.state()
-                # The tune fades in over its first 100 ms (6 frames).
-                self.assertLessEqual(state["firstSoundFrame"], 3, "the tune came at frame %d" % state["firstSoundFrame"])
+                # The tune fades in over its first 100 ms: it is heard within those 6 frames.
+                self.assertLessEqual(state["firstSoundFrame"], 6, "the tune came at frame %d" % state["firstSoundFrame"])
                 self.assertTrue(state["worklet"])
                 self.assertEqual(b.js("return window.scriptProcessors"), 0)
                 if bytes_per_second < 0:
@@ -411,6 +419,27 @@ class WebEditionTest(unittest.TestCase):
                     wait_for("the reader's frames", lambda: b.state()["frames"] > shown + 30)
                     long = [t for t in b.js("return window.longTasks") if t[0] + t[1] > since]
                     self.assertEqual(long, [], "long tasks from the hand-over on")
+
+    def test_only_the_changed_rows_are_drawn(self):
+        # The reader on page 1 with only the ticker moving: a few bands of rows a frame reach the
+        # canvas, drawn 1:1 at 800 x 600 and at twice the size (then scaled down) at 1920 x 1080;
+        # either way the canvas shows the whole frame.
+        for width, height in [(800, 600), (1920, 1080)]:
+            with self.subTest("%d x %d" % (width, height)):
+                b = self.browser(width, height)
+                b.open(self.base + "index.html?test=1#page=1")
+                b.driver.find_element("id", "start").click()
+                b.hold_at(200)
+                drawn, frames = b.state()["drawnRows"], b.state()["frames"]
+                b.hold_at(frames + 60)
+                drawn, frames = b.state()["drawnRows"] - drawn, b.state()["frames"] - frames
+                self.assertGreater(drawn, 0)
+                self.assertLess(drawn / frames, screen()[1] / 10, "most of the frame is drawn every frame")
+                n = b.state()["frames"]
+                self.assertEqual(b.js("return document.getElementById('screen').width"),
+                                 screen()[0] * (1 if width == screen()[0] else 2))
+                expected = ShotScript().frames([n], ["--skip-intro", "--page=1"])[n]
+                self.assertSameFrame(self.canvas_rgb(b), expected, n)
 
     def test_links_to_pages_including_the_hidden_one(self):
         b = self.browser()

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # The web edition's figures against the desktop program, measured in one run on this machine:
-# the site's size gzipped, the time from the click to the first intro frame, and the share of a
-# core each uses in the intro and in the reader (all its processes, user and system time).
+# the site's size gzipped; on a cold click straight after the page's load, on loopback and at
+# 20 Mbit/s, the time from the load to the first intro frame and to the first sound in the page's
+# audio graph; the share of a core each uses in the intro and in the reader (all its processes,
+# user and system time).
 #
-#   tools/web/figures.py [SECONDS]      after ./web.sh --build; needs Xvfb for the desktop program
+#   tools/web/figures.py [SECONDS] [SITE]   after ./web.sh --build; needs Xvfb for the desktop program
 import functools
 import gzip
 import http.server
@@ -18,7 +20,7 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SITE = os.path.join(ROOT, "build-web", "site")
+SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, "build-web", "site")
 SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 10.0
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -65,35 +67,79 @@ def site_size():
     return raw, packed
 
 
-def web():
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
+# Polls the page on its own animation frames: when the first frame shows and when the output first
+# carries sound, on the page's clock (0 at the navigation).
+WATCH = """
+window.figures = {};
+(function poll() {
+  const s = korvaneTest.state();
+  if (!figures.frame && s.frames >= 1) figures.frame = performance.now();
+  if (!figures.sound && korvaneTest.level() > 1e-4) figures.sound = performance.now();
+  if (!figures.frame || !figures.sound) requestAnimationFrame(poll);
+})();
+"""
 
-    handler = functools.partial(Quiet, directory=SITE)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+def browser(width=800, height=600):
     options = Options()
     for a in ["--headless=new", "--autoplay-policy=no-user-gesture-required"] + (["--no-sandbox"] if os.geteuid() == 0 else []):
         options.add_argument(a)
     service = Service("/usr/bin/chromedriver")
     d = webdriver.Chrome(service=service, options=options)
-    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": 800, "height": 600, "deviceScaleFactor": 1, "mobile": False})
-    d.get("http://127.0.0.1:%d/index.html" % server.server_address[1])
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+    return d, service
+
+
+def server():
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=SITE)
+    s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=s.serve_forever, daemon=True).start()
+    return s
+
+
+def cold_start(url, bytes_per_second):
+    """Load and click at once, with an empty cache: (load event, first frame, first sound) in ms."""
+    d, _ = browser()
+    d.execute_cdp_cmd("Network.enable", {})
+    d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    d.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, "latency": 0 if bytes_per_second < 0 else 5,
+                                                          "downloadThroughput": bytes_per_second,
+                                                          "uploadThroughput": bytes_per_second})
+    d.get(url)
+    d.find_element("id", "start").click()
+    d.execute_script(WATCH)
+    end = time.monotonic() + 30
+    while time.monotonic() < end and not (d.execute_script("return figures.frame && figures.sound")):
+        time.sleep(0.02)
+    got = d.execute_script("return [performance.timing.loadEventEnd - performance.timing.navigationStart, "
+                           "figures.frame || 0, figures.sound || 0]")
+    d.quit()
+    return got
+
+
+def web():
+    s = server()
+    url = "http://127.0.0.1:%d/index.html" % s.server_address[1]
+    starts = {name: cold_start(url, rate) for name, rate in (("loopback", -1), ("20 Mbit/s", 20e6 / 8))}
+    d, service = browser()
+    d.get(url)
     d.find_element("id", "start").click()
     while d.execute_script("return korvaneTest.state().frames") < 1:
         time.sleep(0.01)
-    first = d.execute_script("return korvaneTest.state().firstFrameMs")
-    loaded = d.execute_script("return korvaneTest.state().firstFrameAt")
     root = service.process.pid
     intro = share(root)
     d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyDown", "code": "Escape", "key": "Escape", "windowsVirtualKeyCode": 27})
+    time.sleep(0.2)
     d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "code": "Escape", "key": "Escape", "windowsVirtualKeyCode": 27})
     time.sleep(1)
     reader = share(root)
     d.quit()
-    server.shutdown()
-    return first, loaded, intro, reader
+    s.shutdown()
+    return starts, intro, reader
 
 
 def desktop():
@@ -113,9 +159,10 @@ def desktop():
 
 raw, packed = site_size()
 print("site: %.2f MB, %.2f MB gzipped" % (raw / 1e6, packed / 1e6))
-first, loaded, web_intro, web_reader = web()
+starts, web_intro, web_reader = web()
 desk_intro, desk_reader = desktop()
-print("headless Chromium: click to the first intro frame %.0f ms; page load (clicked at once) to it %.0f ms"
-      % (first, loaded))
+for name, (load, frame, sound) in starts.items():
+    print("cold click at the load (%s): load %.0f ms, first frame %.0f ms, first sound %s"
+          % (name, load, frame, "%.0f ms" % sound if sound else "none within 30 s"))
 print("share of a core, intro:  web %.2f, desktop %.2f (ratio %.1f)" % (web_intro, desk_intro, web_intro / max(desk_intro, 1e-6)))
 print("share of a core, reader: web %.2f, desktop %.2f (ratio %.1f)" % (web_reader, desk_reader, web_reader / max(desk_reader, 1e-6)))

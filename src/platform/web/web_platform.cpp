@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <vector>
 
+#include "platform/frame_scaler.h"
 #include "platform/input_state.h"
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
@@ -25,6 +27,8 @@ double testClock = 0.0;
 double wheelRemainder = 0.0;
 int frameWidth = 0, frameHeight = 0;  // the frame's size, as openDisplay was given it
 std::vector<uint32_t> rgbaFrame;      // the frame as ImageData wants it
+std::unique_ptr<FrameDamage> damage;  // which rows changed since the frame before
+std::vector<int32_t> changedRows;     // [first, end) pairs for the page
 
 constexpr double TEST_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double WHEEL_PIXELS_PER_NOTCH = 100.0;  // what a browser reports for one notch
@@ -111,8 +115,8 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 
 EM_JS(int, korvaneOpenCanvas, (int width, int height), { return Module.korvaneOpenCanvas(width, height) ? 1 : 0; });
 EM_JS(void, korvaneShowPointer, (int visible), { Module.korvaneShowPointer(visible != 0); });
-EM_JS(int, korvanePresent, (const uint32_t* rgba, int pixels),
-      { return Module.korvanePresent(HEAPU8.subarray(rgba, rgba + pixels * 4)) ? 1 : 0; });
+EM_JS(int, korvanePresent, (const uint32_t* rgba, const int32_t* rows, int runs),
+      { return Module.korvanePresent(HEAPU8, rgba, HEAP32.subarray(rows >> 2, (rows >> 2) + 2 * runs)) ? 1 : 0; });
 EM_JS(void, korvaneEnd, (int status), { Module.korvaneEnd(status); });
 
 }  // namespace
@@ -146,6 +150,7 @@ int openDisplay(const char*, int width, int height) {
     frameWidth = width;
     frameHeight = height;
     rgbaFrame.assign(static_cast<size_t>(width) * height, 0);
+    damage = std::make_unique<FrameDamage>(width, height);
     listen(true);
     input.takeIn();
     return 1;
@@ -153,14 +158,20 @@ int openDisplay(const char*, int width, int height) {
 
 void showSystemPointer(bool visible) { korvaneShowPointer(visible ? 1 : 0); }
 
+// The frame is composed whole every time; only the runs of rows that changed since the last one
+// are converted and handed to the canvas (the ticker alone moves most of the time).
 int presentFrame(const uint32_t* frame) {
-    // 0x00RRGGBB words are B, G, R, 0 in memory; ImageData wants R, G, B, A.
-    const int pixels = frameWidth * frameHeight;
-    for (int i = 0; i < pixels; ++i) {
-        uint32_t p = frame[i];
-        rgbaFrame[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    changedRows.clear();
+    for (auto [first, end] : damage->update(frame)) {
+        // 0x00RRGGBB words are B, G, R, 0 in memory; ImageData wants R, G, B, A.
+        for (size_t i = static_cast<size_t>(first) * frameWidth, last = static_cast<size_t>(end) * frameWidth; i < last; ++i) {
+            uint32_t p = frame[i];
+            rgbaFrame[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        }
+        changedRows.push_back(first);
+        changedRows.push_back(end);
     }
-    int ok = korvanePresent(rgbaFrame.data(), pixels);
+    int ok = korvanePresent(rgbaFrame.data(), changedRows.data(), static_cast<int>(changedRows.size() / 2));
     if (testMode) testClock += TEST_FRAME_SECONDS;
     input.takeIn();
     return ok;

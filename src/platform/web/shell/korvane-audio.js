@@ -56,7 +56,9 @@ class KorvaneAudio extends AudioWorkletProcessor {
           const instance = new WebAssembly.Instance(m.module, systemCalls(() => memory));
           memory = instance.exports.memory;
           instance.exports._initialize();
+          const warmFrom = Date.now();
           instance.exports.sidWarmUp();
+          reply.warmUpMs = Date.now() - warmFrom;
           this.sid = instance.exports;
         } catch (e) {
           reply = { type: 'sid-failed', reason: String(e) };

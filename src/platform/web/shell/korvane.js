@@ -52,15 +52,22 @@
     return true;
   }
 
-  function present(rgba) {
-    image.data.set(rgba);
+  // The rows that changed since the last frame, as [first, end) pairs: only they are copied into
+  // the image and drawn (the image always holds the whole frame, for a new layout).
+  function present(heap, at, runs) {
     test.presented += 1;
     if (test.presented === 1) test.firstFrameAt = performance.now();
-    if (multiple === 1) {
-      screen.putImageData(image, 0, 0);
-    } else {
-      sourceContext.putImageData(image, 0, 0);
-      screen.drawImage(source, 0, 0, W * multiple, H * multiple);
+    const row = W * 4;
+    for (let r = 0; r < runs.length; r += 2) {
+      const first = runs[r], rows = runs[r + 1] - first;
+      image.data.set(heap.subarray(at + first * row, at + (first + rows) * row), first * row);
+      test.drawnRows += rows;
+      if (multiple === 1) {
+        screen.putImageData(image, 0, 0, 0, first, W, rows);
+      } else {
+        sourceContext.putImageData(image, 0, 0, 0, first, W, rows);
+        screen.drawImage(source, 0, first, W, rows, 0, first * multiple, W * multiple, rows * multiple);
+      }
     }
     return true;
   }
@@ -105,12 +112,13 @@
     return audio.audioWorklet.addModule('korvane-audio.js').then(() => {
       worklet = new AudioWorkletNode(audio, 'korvane-audio', { numberOfInputs: 0, outputChannelCount: [2] });
       worklet.connect(master);
+      test.marks.worklet = performance.now();
       return sidModule;
     }).then((module) => new Promise((resolve, reject) => {
       worklet.port.onmessage = (event) => {
         const m = event.data;
         if (m.type === 'queued') { queued = m.frames; topUp(); }
-        else if (m.type === 'sid-ready') resolve();
+        else if (m.type === 'sid-ready') { test.marks.warmUpMs = m.warmUpMs; resolve(); }
         else if (m.type === 'sid-failed') reject(new Error(m.reason));
         else if (m.type === 'sid-captured') sound.capturedSid = Array.from(m.samples);
       };
@@ -120,7 +128,7 @@
 
   // Sound that cannot be had leaves the issue silent, never waiting.
   soundSettled = (typeof WebAssembly === 'object' ? setUpSound() : Promise.reject(new Error('no WebAssembly')))
-    .then(() => { sound.ready = true; }, (e) => {
+    .then(() => { sound.ready = true; test.marks.sound = performance.now(); }, (e) => {
       sound.failure = String(e && e.message || e);
       console.warn('KORVANE: no sound: ' + sound.failure);
     });
@@ -135,6 +143,7 @@
   // Every way the load can fail ends on the failure card with what happened and what to do; the
   // card shows as soon as the failure is known, before or after the click.
   const ENGINE = 'korvane-engine.wasm';
+  const ENGINE_SCRIPT = 'korvane-engine.js';
   const ENGINE_BYTES = parseInt(document.documentElement.dataset.engineBytes || '0', 10);
   const load = { bytes: 0, stage: 'engine', from: '' };
   let compiled = null;  // the compiled WebAssembly, kept so that "read again" starts at once
@@ -188,7 +197,7 @@
         return copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))
           .then((m) => { load.from = 'bytes'; return m; });
       });
-    }).then((module) => { compiled = module; return module; }, (e) => {
+    }).then((module) => { compiled = module; test.marks.compiled = performance.now(); return module; }, (e) => {
       compiling = null;
       if (e instanceof LoadFailure) throw e;
       throw new LoadFailure('The engine could not be compiled in this browser (' + e.message + ').');
@@ -198,8 +207,8 @@
 
   function makeEngine() {
     if (typeof createKorvane !== 'function') {
-      return Promise.reject(new LoadFailure('The engine\'s script (korvane-engine.js) could not be ' +
-        'loaded. Reload the page; if that does not help, the site on the server is incomplete.'));
+      return Promise.reject(new LoadFailure('The engine\'s script (' + ENGINE_SCRIPT + ') defines no ' +
+        'engine. Reload the page; if that does not help, the site on the server is incomplete.'));
     }
     // A failed compile is not the runtime's to see: it fails the engine's promise here.
     return new Promise((resolve, reject) => {
@@ -223,11 +232,11 @@
         },
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
-      }).then(resolve, (e) => reject(e instanceof LoadFailure ? e
+      }).then((instance) => { test.marks.engine = performance.now(); resolve(instance); }, (e) => reject(e instanceof LoadFailure ? e
         : new LoadFailure('The engine stopped with an error (' + e + ').')));
     });
   }
-  const test = { presented: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0, soundWatch: 0, firstSoundFrame: 0, firstSoundAt: 0 };
+  const test = { marks: {}, presented: 0, drawnRows: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0, soundWatch: 0, firstSoundFrame: 0, firstSoundAt: 0 };
   let running = false, starting = false;
   const progress = document.getElementById('progress');
 
@@ -260,7 +269,16 @@
     fail('This browser runs no WebAssembly, so the issue cannot be shown here. A current Firefox, ' +
       'Chromium, Chrome, Edge or Safari runs it; the text version needs none.');
   } else {
-    pending = makeEngine();
+    // The engine's script is fetched after the sound's set-up has begun: the SID's tables take
+    // longer to build than the engine takes to arrive.
+    pending = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = ENGINE_SCRIPT;
+      script.onload = () => resolve(makeEngine());
+      script.onerror = () => reject(new LoadFailure('The engine\'s script (' + ENGINE_SCRIPT + ') could not be ' +
+        'loaded. Reload the page; if that does not help, the site on the server is incomplete.'));
+      document.body.appendChild(script);
+    });
     pending.catch(loadFailed);
   }
 
@@ -340,7 +358,7 @@
   // What the tests read and steer.
   window.korvaneTest = {
     testMode,
-    state: () => ({ frames: test.presented, running, phase: engine ? engine._korvanePhase() : 0,
+    state: () => ({ frames: test.presented, drawnRows: test.drawnRows, marks: test.marks, running, phase: engine ? engine._korvanePhase() : 0,
       closing: !closingCard.hidden, failed: !failedCard.hidden, compiledFrom: load.from,
       progress: startCard.hidden ? '' : progress.textContent, firstFrameMs: test.firstFrameAt - test.clickAt,
       firstFrameAt: test.firstFrameAt,
