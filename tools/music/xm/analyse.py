@@ -24,6 +24,7 @@ import wave
 
 import numpy as np
 
+import loudness
 from song import ROWS_PER_BAR, Song
 from xmwriter import NOTE_OFF, note_number
 
@@ -54,9 +55,12 @@ def read_wav(path):
     return data.reshape(-1, ch)
 
 
-def render_xmp(xm, wav, loop_seconds=None):
-    """xmp at its defaults; one pass up to the loop, or with `loop_seconds` looped that long."""
+def render_xmp(xm, wav, loop_seconds=None, solo=None):
+    """xmp at its defaults; one pass up to the loop, or with `loop_seconds` looped that long;
+    `solo` plays that channel (0-based) alone."""
     cmd = ['xmp', '-q', '-o', wav]
+    if solo is not None:
+        cmd += ['-S', str(solo)]
     if loop_seconds:
         cmd += ['-l', '-t', str(int(math.ceil(loop_seconds)))]
     subprocess.run(cmd + [xm], stdin=subprocess.DEVNULL, check=True,
@@ -183,6 +187,22 @@ def band_shares(x):
     f = np.fft.rfftfreq(n, 1.0 / RATE)
     total = power.sum()
     return [float(power[(f >= lo) & (f < hi)].sum() / total) for lo, hi in BANDS]
+
+
+def mix_figures(x):
+    """The mix as real modules are measured (mono, 8192-point spectra): spectral centroid in Hz
+    and the shares of power at 120-400 Hz, 400-2000 Hz and above 2 kHz."""
+    mono = x.mean(axis=1)
+    n = 8192
+    win = np.hanning(n)
+    power = np.zeros(n // 2 + 1)
+    for i in range(0, len(mono) - n, n):
+        power += np.abs(np.fft.rfft(mono[i:i + n] * win)) ** 2
+    f = np.fft.rfftfreq(n, 1.0 / RATE)
+    total = power.sum()
+    share = lambda lo, hi: float(power[(f >= lo) & (f < hi)].sum() / total)  # noqa: E731
+    return {'centroid': float((power * f).sum() / total), 'low_mid': share(120, 400),
+            'mid': share(400, 2000), 'high': share(2000, RATE)}
 
 
 def bar_rms_db(x, times, rows_per_bar=ROWS_PER_BAR):
@@ -336,7 +356,7 @@ def kick_end_hz(song):
 
 # --- the whole check -----------------------------------------------------------------------------
 
-def measure(song, xm, tmp, openmpt=True):
+def measure(song, xm, tmp, openmpt=True, lead_channel=3):
     r = {'title': song.title}
     times = row_times(song)
     x = render_xmp(xm, os.path.join(tmp, 'x.wav'))
@@ -344,6 +364,12 @@ def measure(song, xm, tmp, openmpt=True):
     r['rms'] = db(math.sqrt(float(np.mean(x ** 2))))
     r['peak'] = db(float(np.abs(x).max()))
     r['bands'] = band_shares(x)
+    r['lufs'] = loudness.integrated(x, RATE)
+    r.update(mix_figures(x))
+    # the lead's share: its channel alone, against the whole mix
+    lead = render_xmp(xm, os.path.join(tmp, 'lead.wav'), solo=lead_channel)
+    n = min(len(lead), len(x))
+    r['lead_share'] = float(np.mean(lead[:n] ** 2) / np.mean(x[:n] ** 2))
     r['bar_db'] = bar_rms_db(x, times)
     r['section_db'] = section_rms_db(x, song, times)
     r['features'] = bar_features(x, times)
@@ -373,7 +399,11 @@ def measure(song, xm, tmp, openmpt=True):
 def summary(i, r):
     names = ['<80', '80-250', '250-2k', '2k-4k', '4k-8k', '>8k']
     lines = [f'tune{i} "{r["title"]}"']
-    lines.append(f'  xmp: {r["xmp_seconds"]:.2f} s  RMS {r["rms"]:.2f} dBFS  peak {r["peak"]:.2f} dBFS')
+    lines.append(f'  xmp: {r["xmp_seconds"]:.2f} s  {r["lufs"]:.2f} LUFS  RMS {r["rms"]:.2f} dBFS  '
+                 f'peak {r["peak"]:.2f} dBFS')
+    lines.append(f'  mix: centroid {r["centroid"]:.0f} Hz  120-400 Hz {100 * r["low_mid"]:.1f}%  '
+                 f'400-2000 Hz {100 * r["mid"]:.1f}%  above 2 kHz {100 * r["high"]:.1f}%  '
+                 f'lead {100 * r["lead_share"]:.1f}% of the power')
     if 'ompt_seconds' in r:
         lines.append(f'  openmpt123: {r["ompt_seconds"]:.2f} s (diff '
                      f'{r["ompt_seconds"] - r["xmp_seconds"]:+.3f})  peak {r["ompt_peak"]:.2f}'

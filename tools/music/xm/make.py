@@ -22,6 +22,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(HERE))   # loudness.py
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
 OUT = None  # the issue folder's sources/music/xm/out/, set once the folder is known
 
@@ -30,10 +31,15 @@ import harmony        # noqa: E402
 
 TUNE_COUNT = 4
 
-# what every tune must meet
-RMS_RANGE = (-20.0, -16.0)       # dBFS, xmp at its defaults
+# what every tune must meet: the range of real tracker modules, measured the same way (xmp at
+# its defaults, mono, 8192-point spectra)
+LUFS_RANGE = (-18.0, -14.0)      # integrated loudness (BS.1770)
 PEAK_MAX = -1.0                  # dBFS, in both players
-HIGH_SHARE = (0.08, 0.15)        # power above 2 kHz
+CENTROID_RANGE = (350.0, 800.0)  # Hz
+LOW_MID_MIN = 0.16               # power at 120-400 Hz
+MID_MAX = 0.32                   # power at 400-2000 Hz
+HIGH_SHARE = (0.025, 0.09)       # power above 2 kHz
+LEAD_MAX = 0.30                  # the lead channel's share of the power
 LENGTH_RANGE = (120.0, 300.0)    # seconds
 LENGTH_AGREE = 0.1               # s, xmp against openmpt123
 CONTOUR_MIN = 0.95               # correlation of bar loudness, xmp against openmpt123
@@ -81,12 +87,22 @@ def check_tune(i, r):
     """Failures of one tune against the limits."""
     bad = []
     name = f'tune{i}'
-    if not RMS_RANGE[0] <= r['rms'] <= RMS_RANGE[1]:
-        bad.append(f'{name}: RMS {r["rms"]:.2f} dBFS outside {RMS_RANGE}')
+    if not LUFS_RANGE[0] <= r['lufs'] <= LUFS_RANGE[1]:
+        bad.append(f'{name}: {r["lufs"]:.2f} LUFS outside {LUFS_RANGE}')
+    if not CENTROID_RANGE[0] <= r['centroid'] <= CENTROID_RANGE[1]:
+        bad.append(f'{name}: spectral centroid {r["centroid"]:.0f} Hz outside {CENTROID_RANGE}')
+    if r['low_mid'] < LOW_MID_MIN:
+        bad.append(f'{name}: {100 * r["low_mid"]:.1f}% of the power at 120-400 Hz, under '
+                   f'{100 * LOW_MID_MIN:.0f}%')
+    if r['mid'] > MID_MAX:
+        bad.append(f'{name}: {100 * r["mid"]:.1f}% of the power at 400-2000 Hz, over {100 * MID_MAX:.0f}%')
+    if r['lead_share'] > LEAD_MAX:
+        bad.append(f'{name}: the lead carries {100 * r["lead_share"]:.1f}% of the power, over '
+                   f'{100 * LEAD_MAX:.0f}%')
     for who, pk in (('xmp', r['peak']), ('openmpt123', r['ompt_peak'])):
         if pk > PEAK_MAX:
             bad.append(f'{name}: {who} peak {pk:.2f} dBFS above {PEAK_MAX}')
-    high = sum(r['bands'][3:])
+    high = r['high']
     if not HIGH_SHARE[0] <= high <= HIGH_SHARE[1]:
         bad.append(f'{name}: {100 * high:.1f}% of the power above 2 kHz, outside '
                    f'{100 * HIGH_SHARE[0]:.0f}-{100 * HIGH_SHARE[1]:.0f}%')

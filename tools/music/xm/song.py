@@ -19,6 +19,10 @@ from xmwriter import Cell, NOTE_OFF, module_bytes, note_number
 ROWS_PER_BAR = 16
 TOKEN = re.compile(r'([A-G][#b]?\d|~)(?::(\d+))?([v^f]*)(?:@(\d+))?(?:a(\d)(\d))?([v^f]*)')
 PATTERN_ROWS = 64
+# The house mix: the lead sits under the band (a module's lead carries a fifth to a quarter of the
+# power, not half of it) and the bass above it; both scale the volumes the parts write.
+LEAD_MIX = 0.72
+BASS_MIX = 1.2
 
 CHORD_TONES = {
     '': (0, 4, 7), 'm': (0, 3, 7), '7': (0, 4, 7, 10), 'm7': (0, 3, 7, 10),
@@ -86,6 +90,7 @@ class Song:
         self.tones = {}          # instrument key -> semitones it sounds above the played note
         self.gain = 1.0          # scales every volume written from here on
         self.level = 1.0         # scales every sample added from here on (to below full scale)
+        self.lead_mix = LEAD_MIX  # scales the lead's volumes
 
     # --- instruments --------------------------------------------------------------------------
     def add(self, key, instrument):
@@ -189,6 +194,8 @@ class Song:
         return n
 
     def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30, glide=0x30):
+        if key.startswith('bass'):
+            vol, soft = min(64, vol * BASS_MIX), min(64, soft * BASS_MIX)
         for row, c in bar_cells(bar, bars):
             if c == '.':
                 continue
@@ -249,6 +256,8 @@ class Song:
 
     def melody(self, ch, bar, text, key, vol=44, echo=True, vib=None, glide=0x18,
                echo_vol=0.4, transpose=0):
+        if key.startswith('lead'):
+            vol = vol * self.lead_mix
         tokens = text.split()
         row = bar * ROWS_PER_BAR
         prev = None
@@ -263,7 +272,7 @@ class Song:
             name, dur, f1, v, ax, ay, f2 = m.groups()
             dur = int(dur or 2)
             flags = (f1 or '') + (f2 or '')
-            events.append((row, dur, name, flags, int(v) if v else vol,
+            events.append((row, dur, name, flags, int(v) * (self.lead_mix if key.startswith('lead') else 1) if v else vol,
                            (int(ax), int(ay)) if ax else None))
             row += dur
         for i, (r, dur, name, flags, v, arp) in enumerate(events):

@@ -3,7 +3,8 @@
 Pitched sounds are additive: every oscillator completes a whole number of cycles over the loop,
 so the loop joins without a click. A sample holds C-4 with `N` samples per cycle; the writer
 derives relative note and finetune from the implied rate (261.626 Hz x N).
-Drums are one-shot samples at 44100 Hz (a hat or a snare needs the air above 11 kHz).
+Drums are one-shot samples at 22050 Hz, low-passed below the rate's limit, as a tracker's
+sampled kit is: the air of a hat or a snare stops short of 10 kHz.
 
 Naive waves (a pulse or a saw computed sample by sample, not band-limited) are the tracker's
 own sound: their edges carry partials up to the sample rate, and the player's interpolation
@@ -17,8 +18,8 @@ import numpy as np
 from xmwriter import Sample, Instrument, Envelope
 
 C4 = 440.0 * 2 ** (-9 / 12)   # 261.626 Hz
-DRUM_RATE = 44100
-HAT_RATE = 44100
+DRUM_RATE = 22050
+HAT_RATE = 22050
 
 _rng = np.random.default_rng(27)
 
@@ -160,11 +161,15 @@ def kick(f_start=150.0, f_end=48.0, sweep=0.035, length=0.32, decay=0.12, click=
 
 def snare(tone=190.0, length=0.28, tone_decay=0.05, noise_decay=0.085, noise_gain=0.8,
           hp=1200.0):
+    """A skin that drops in pitch and dies within a few tens of ms, under a noise burst that
+    rings on longer and darkens as it decays (its bright part fades three times as fast)."""
     t = _t(length)
-    f = tone * (1 + 0.5 * np.exp(-t / 0.01))
-    body = np.sin(2 * math.pi * np.cumsum(f) / DRUM_RATE) * np.exp(-t / tone_decay)
-    noise = _highpass(_rng.standard_normal(len(t)), hp) * np.exp(-t / noise_decay)
-    return _fade_tail(0.7 * body + noise_gain * noise)
+    f = tone * (0.8 + 0.7 * np.exp(-t / 0.012))
+    body = np.sin(2 * math.pi * np.cumsum(f) / DRUM_RATE) * np.exp(-t / min(tone_decay, 0.03))
+    raw = _highpass(_rng.standard_normal(len(t)), min(hp, 900.0))
+    dark = _lowpass(_lowpass(raw, 3500.0), 5000.0)
+    noise = dark * np.exp(-t / (1.6 * noise_decay)) + (raw - dark) * np.exp(-t / (0.5 * noise_decay))
+    return _fade_tail(_lowpass(0.7 * body + noise_gain * noise, 9000.0))
 
 
 def clap(length=0.3):
@@ -178,15 +183,14 @@ def clap(length=0.3):
 
 
 def hihat(length=0.07, decay=0.018, hp=7000.0):
-    # at the full output rate: a hat needs the air above 11 kHz
     t = _t(length, HAT_RATE)
     # metallic: a few square partials plus noise
     metal = np.zeros(len(t))
     for f in (3140.0, 4650.0, 5270.0, 6380.0, 7210.0, 8130.0):
         metal += np.sign(np.sin(2 * math.pi * f * t + _rng.uniform(0, 6.28)))
     noise = _rng.standard_normal(len(t))
-    x = _highpass(0.35 * metal + noise, hp, HAT_RATE) * np.exp(-t / decay)
-    return _fade_tail(x, 4, HAT_RATE)
+    x = _highpass(0.35 * metal + noise, min(hp, 5500.0), HAT_RATE) * np.exp(-t / decay)
+    return _fade_tail(_lowpass(_lowpass(x, 8000.0, HAT_RATE), 9000.0, HAT_RATE), 4, HAT_RATE)
 
 
 def tom(f_start=220.0, f_end=140.0, length=0.42, decay=0.15):
@@ -203,9 +207,9 @@ def crash(length=1.4, decay=0.45):
     for f in (2950.0, 3730.0, 4410.0, 5600.0, 6230.0, 7770.0, 8810.0):
         metal += np.sign(np.sin(2 * math.pi * f * t + _rng.uniform(0, 6.28)))
     noise = _rng.standard_normal(len(t))
-    x = _highpass(0.25 * metal + noise, 4500) * np.exp(-t / decay)
+    x = _highpass(0.25 * metal + noise, 3500) * np.exp(-t / decay)
     x *= 1 - np.exp(-t / 0.002)
-    return _fade_tail(x, 20)
+    return _fade_tail(_lowpass(_lowpass(x, 7000.0), 8000.0), 20)
 
 
 # --- envelopes ---------------------------------------------------------------------------------
@@ -257,10 +261,34 @@ def _pulse_cycle(n, width):
     return 2.0 * high - 1.0
 
 
+# Brightness over a held note: a naive wave's cycles pass a low-pass of their own harmonics whose
+# corner falls from BRIGHT to DARK harmonics over the first cycles of the sample (about a quarter
+# of a second around C-5), and the loop holds the dark tail: the note speaks bright and mellows.
+BRIGHT, DARK, SETTLE_CYCLES = 9.0, 2.6, 160
+
+
+def _mellowed(cycle, corner):
+    """One cycle through a gentle two-pole low-pass in the harmonic domain."""
+    spectrum = np.fft.rfft(cycle)
+    h = np.arange(len(spectrum))
+    spectrum *= 1.0 / (1.0 + (h / corner) ** 4) ** 0.5
+    return np.fft.irfft(spectrum, len(cycle))
+
+
+def _settling(cycles, loop_from, bright=BRIGHT, dark=DARK, settle=SETTLE_CYCLES):
+    """The sample of a run of cycles: the first `settle` cycles from bright to dark, then the
+    cycles from `loop_from` on (the loop) at the dark corner. Returns (wave, loop start)."""
+    head = [_mellowed(cycles[k % len(cycles)], bright * (dark / bright) ** (k / settle))
+            for k in range(settle)]
+    tail = [_mellowed(cycles[(loop_from + k) % len(cycles)], dark) for k in range(len(cycles))]
+    return np.concatenate(head + tail), sum(len(c) for c in head)
+
+
 def pwm_lead(name, n=32, cycles=256, lo=0.16, hi=0.48, bounces=1, env=None, fadeout=0x300,
-             peak=0.6, pan=128, vibrato=(0, 0, 0, 0), volume=64):
+             peak=0.6, pan=128, vibrato=(0, 0, 0, 0), volume=64, bright=BRIGHT, dark=DARK):
     """Naive pulse whose width bounces between `lo` and `hi` (a triangle, `bounces` times
-    over the loop): the classic chip lead. Every cycle has n samples, so the pitch is exact."""
+    over the loop): the classic chip lead, bright at the start of a note and mellowing into
+    its loop. Every cycle has n samples, so the pitch is exact."""
     cyc = []
     for k in range(cycles):
         ph = (k / cycles * bounces) % 1.0
@@ -268,21 +296,24 @@ def pwm_lead(name, n=32, cycles=256, lo=0.16, hi=0.48, bounces=1, env=None, fade
         w = lo + (hi - lo) * (0.5 - 0.5 * math.cos(math.pi * tri))
         c = _pulse_cycle(n, w)
         cyc.append(c - c.mean())
-    wave = _normalise(np.concatenate(cyc), peak)
-    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=len(wave), volume=volume,
+    wave, start = _settling(cyc, SETTLE_CYCLES, bright, dark)
+    wave = _normalise(wave, peak)
+    smp = Sample(name, wave, C4 * n, loop_start=start, loop_len=len(wave) - start, volume=volume,
                  panning=pan)
     return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
 
 
 def naive_saw(name, n=32, env=None, fadeout=0x300, peak=0.6, pan=128, octave=0.0,
               volume=64, vibrato=(0, 0, 0, 0)):
-    """A single naive saw cycle; `octave` mixes in a saw an octave up (the chorus layer)."""
+    """A naive saw, bright at the start and mellowing into a single looped cycle; `octave`
+    mixes in a saw an octave up (the chorus layer)."""
     k = np.arange(n)
     wave = 1.0 - 2.0 * k / n
     if octave:
         wave = wave + octave * (1.0 - 2.0 * ((2 * k) % n) / n)
-    wave = _normalise(wave - wave.mean(), peak)
-    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=len(wave), volume=volume,
+    wave, start = _settling([wave - wave.mean()], 0)
+    wave = _normalise(wave, peak)
+    smp = Sample(name, wave, C4 * n, loop_start=start, loop_len=len(wave) - start, volume=volume,
                  panning=pan)
     return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
 
@@ -311,7 +342,12 @@ def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=No
             wave += g * (1.0 - 2.0 * ((cyc * k / loop) % 1.0))
         else:
             wave += g * osc(loop, cyc, loop, spec_saw, harmonics, rolloff)
-    wave = _normalise(wave - wave.mean(), peak)
+    # darkened over the loop as a whole (it is periodic, so the seam stays): the chord's tones
+    # keep their first harmonics, the rest rolls off from about C-7 (the sample's own pitch)
+    spectrum = np.fft.rfft(wave - wave.mean())
+    f = np.arange(len(spectrum)) / c           # in harmonics of the chord's root at C-4
+    spectrum *= 1.0 / (1.0 + (f / 7.0) ** 4) ** 0.5
+    wave = _normalise(np.fft.irfft(spectrum, loop), peak)
     smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=loop, volume=volume, panning=pan)
     ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout)
     ins.tones = tones

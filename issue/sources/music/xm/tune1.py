@@ -76,6 +76,7 @@ def build():
     synth.rng_reset(1)
     s = Song(TITLE)
     s.level = 1.35
+    s.gain = 1.15           # the band's volumes, to the loudness of the other tunes
     synth.drum_kit(s, kick_args={'f_start': 170.0, 'f_end': 52.0, 'decay': 0.11, 'click': 0.35},
                    snare_args={'tone': 205.0, 'noise_decay': 0.11, 'hp': 1800.0,
                                'noise_gain': 1.0},

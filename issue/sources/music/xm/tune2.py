@@ -78,6 +78,7 @@ def build():
     synth.rng_reset(2)
     s = Song(TITLE)
     s.level = 1.3
+    s.gain = 1.22           # the band's volumes, to the loudness of the other tunes
     # the kick ends at 57 Hz and the bass carries half the sub-octave it did: a tamer low end
     synth.drum_kit(s, kick_args={'f_start': 125.0, 'f_end': 57.0, 'decay': 0.12,
                                  'click': 0.3},

@@ -81,6 +81,8 @@ def build():
     synth.rng_reset(3)
     s = Song(TITLE)
     s.level = 1.45
+    s.lead_mix = 0.60       # this tune's lead sits further back in its band
+    s.gain = 1.18           # the band's volumes, to the loudness of the other tunes
     synth.drum_kit(s, kick_args={'f_start': 120.0, 'f_end': 54.0, 'decay': 0.09,
                                  'click': 0.15},
                    snare_args={'tone': 230.0, 'noise_decay': 0.07, 'hp': 2800.0},
@@ -125,7 +127,7 @@ def build():
         s.chords(bar, CHORUS * 2)
         s.drums(DR, bar, ([D_CR] + [D_AIR3] * 6 + [D_FILL]) * 2, SOFT_KIT)
         s.bass(BA, bar, [B_MOVE] * 16, 'bass')
-        s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=64, soft=56,
+        s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32,
                      hold=True)
         s.melody(LD, bar, first, 'lead2', vol=54)
         s.melody(LD, bar + 8, second, 'lead2', vol=54)

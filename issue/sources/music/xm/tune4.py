@@ -77,6 +77,8 @@ def build():
     synth.rng_reset(4)
     s = Song(TITLE)
     s.level = 1.3
+    s.lead_mix = 0.66       # this tune's lead sits further back in its band
+    s.gain = 1.18           # the band's volumes, to the loudness of the other tunes
     synth.drum_kit(s, kick_args={'f_start': 190.0, 'f_end': 50.0, 'decay': 0.1,
                                  'click': 0.4},
                    snare_args={'tone': 185.0, 'noise_decay': 0.12, 'hp': 1500.0,
