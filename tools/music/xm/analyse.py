@@ -169,8 +169,18 @@ def pattern_stats(song, lead_channel=3):
             elif 0xF0 <= v:
                 counts['vol-col porta'] = counts.get('vol-col porta', 0) + 1
     counts['accents'] = accents
+    # the speeds the rows run at (the header's 6 first), and the longest run of whole bars
+    # without a drum note
+    speeds = {6} | {c.param for ch in range(song.channels) for c in song.cells[ch].values()
+                    if c.fx == 0xF and 0 < c.param < 0x20}
+    drum_bars = {r // ROWS_PER_BAR for r, c in song.cells[0].items() if c.note}
+    run = longest = 0
+    for b in range(-(-song.length // ROWS_PER_BAR)):
+        run = 0 if b in drum_bars else run + 1
+        longest = max(longest, run)
     return {'lead_notes': len(onsets), 'offbeat': off / max(1, len(onsets)),
-            'silence': silence, 'effects': counts}
+            'silence': silence, 'effects': counts, 'speeds': sorted(speeds),
+            'drumless_bars': longest}
 
 
 # --- sound ---------------------------------------------------------------------------------------
@@ -417,6 +427,8 @@ def summary(i, r):
     lines.append(f'  loop seam step xmp {r["seam"][0]:.4f}, openmpt123 {r.get("ompt_seam", (0,))[0]:.4f} '
                  f'(99.9th pct of steps {r["seam"][1]:.4f})')
     lines.append('  effects: ' + ', '.join(f'{k} {v}' for k, v in sorted(r['effects'].items())))
+    lines.append(f'  speeds {", ".join(str(v) for v in r["speeds"])}; longest stretch without drums '
+                 f'{r["drumless_bars"]} bars')
     per = {}
     for key, note, tone, cents in r['tuning']:
         if key not in per or abs(cents) > abs(per[key]):

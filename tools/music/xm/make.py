@@ -83,10 +83,24 @@ def write_modules(issue, tunes):
 
 
 
-def check_tune(i, r):
-    """Failures of one tune against the limits."""
+# what a tune may ask of itself (its CHECK), beside the limits above
+TUNE_CHECKS = {'speeds_min': 1, 'drumless_bars_min': 0, 'volume_slides_min': 20}
+
+
+def check_tune(i, r, own=None):
+    """Failures of one tune against the limits and its own CHECK: `speeds_min` (a swung tune
+    runs at two speeds or more), `drumless_bars_min` (a breakdown), `volume_slides_min`."""
     bad = []
     name = f'tune{i}'
+    own = dict(TUNE_CHECKS, **(own or {}))
+    if len(r['speeds']) < own['speeds_min']:
+        bad.append(f'{name}: plays at speeds {r["speeds"]}, fewer than {own["speeds_min"]}')
+    if r['drumless_bars'] < own['drumless_bars_min']:
+        bad.append(f'{name}: the drums stop for {r["drumless_bars"]} bars at most, not '
+                   f'{own["drumless_bars_min"]}')
+    if r['effects'].get('volume slide', 0) < own['volume_slides_min']:
+        bad.append(f'{name}: {r["effects"].get("volume slide", 0)} volume slides (Axx), fewer than '
+                   f'{own["volume_slides_min"]}')
     if not LUFS_RANGE[0] <= r['lufs'] <= LUFS_RANGE[1]:
         bad.append(f'{name}: {r["lufs"]:.2f} LUFS outside {LUFS_RANGE}')
     if not CENTROID_RANGE[0] <= r['centroid'] <= CENTROID_RANGE[1]:
@@ -170,7 +184,7 @@ def check(paths, write=True):
             lines.append(analyse.summary(i, r))
             lines.append('  chorus lift: ' + ', '.join(f'{d:+.2f} dB' for _, _, d in
                                                       lifts(r['section_db'])))
-            bad += check_tune(i, r)
+            bad += check_tune(i, r, getattr(t, 'CHECK', None))
             print(lines[-2] + '\n' + lines[-1], flush=True)
             if write:
                 draw_sheet(i, t, r)

@@ -66,6 +66,12 @@ def transpose_chords(bars_text, semitones):
     return [' '.join(move(c) for c in bar_text.split()) for bar_text in bars_text]
 
 
+def bars_char(bar, bars, row):
+    """The character of bar patterns (as bar_cells reads them) at an absolute row."""
+    i, r = divmod(row - bar * ROWS_PER_BAR, ROWS_PER_BAR)
+    return bars[i].replace(' ', '')[r]
+
+
 def bar_cells(bar, bars):
     """(row, character) for every cell of bar patterns of 16 characters (spaces ignored),
     starting at bar `bar`."""
@@ -217,6 +223,7 @@ class Song:
         swells once per chord and sustains.
         """
         held = None
+        hits = []
         for row, c in bar_cells(bar, bars):
             if c == '.':
                 continue
@@ -226,10 +233,28 @@ class Song:
                 continue
             if hold and self.chord_at[row] == held:
                 continue
+            hits.append(row)
             held = self.chord_at[row]
             root, q, tones, b = self.chord(row)
             self.put(ch, row, 12 * octave + 1 + root, self.ins(keys[q]),
                      vol if c == 'X' else soft)
+            if hold and len(hits) > 1:
+                # a held pad breathes out into the next chord: a volume slide on its last rows
+                for k in (2, 1):
+                    cell = self.cells[ch].get(row - k)
+                    if row - k > hits[-2] + 2 and (cell is None or not (cell.note or cell.fx or cell.param)):
+                        self.fx(ch, row - k, 0xA, 0x01)
+            if not hold:
+                # a stab is cut short by a volume slide on the rows after it (a gated stab),
+                # until the next hit
+                for k in range(1, 4):
+                    nxt = self.cells[ch].get(row + k)
+                    if row + k >= (bar + len(bars)) * ROWS_PER_BAR or (nxt is not None and nxt.note):
+                        break
+                    if bars_char(bar, bars, row + k) != '.':
+                        break
+                    if nxt is None or not (nxt.fx or nxt.param):
+                        self.fx(ch, row + k, 0xA, 0x04 if k == 1 else 0x08)
 
     def arp(self, ch, bar, bars, key, octave=4, vol=36, soft=24):
         """Arpeggiated chords on one instrument: 0xy on every row the chord is held."""
@@ -297,10 +322,14 @@ class Song:
                 for k in range(2, dur):
                     self.fx(ch, r + k, 0x4, depth)
             if 'f' in flags:
-                # fade over the second half of the note (volume column: slide down 1 a tick)
+                # fade over the second half of the note, down 1 a tick: a volume slide (A01)
+                # where the effect column is free, else in the volume column
                 for k in range(max(2, dur // 2), dur):
                     c = self.cells[ch].get(r + k) or self.put(ch, r + k)
-                    c.vol = 0x61
+                    if c.fx or c.param:
+                        c.vol = 0x61
+                    else:
+                        c.fx, c.param = 0xA, 0x01
             prev = n
             # a rest after the note: release, with an echo of the note when it has room
             nxt = events[i + 1] if i + 1 < len(events) else None
@@ -321,6 +350,26 @@ class Song:
                     self.put(ch, end, NOTE_OFF)
         return row
 
+    def swing(self, first_bar, bars, long=7, short=5):
+        """Rows alternately `long` and `short` ticks (a swung sixteenth at the tempo of their
+        mean) over the bars, by Fxx on every row in a channel whose effect column is free
+        there (the bass's first, the lead's last); a row where every column is taken keeps
+        the speed of the row before it."""
+        for row in range(first_bar * ROWS_PER_BAR, (first_bar + bars) * ROWS_PER_BAR):
+            speed = long if row % 2 == 0 else short
+            for ch in (1, 0, 2, 3):
+                c = self.cells[ch].get(row)
+                if c is None or not (c.fx or c.param):
+                    self.fx(ch, row, 0xF, speed)
+                    break
+        # straight again after the swung bars
+        row = (first_bar + bars) * ROWS_PER_BAR
+        for ch in (1, 0, 2, 3):
+            c = self.cells[ch].get(row)
+            if c is None or not (c.fx or c.param):
+                self.fx(ch, row, 0xF, 6)
+                break
+
     # --- output -------------------------------------------------------------------------------
     def build(self):
         total = -(-self.length // PATTERN_ROWS) * PATTERN_ROWS
@@ -337,8 +386,17 @@ class Song:
         return orders, patterns
 
     def module(self):
+        """The module; with `credits` (tracker name, then one line per sample) the tracker
+        field and the sample names carry them, as a scene module's sample list does."""
         orders, patterns = self.build()
-        return module_bytes(self.title.lower(), orders, patterns, self.instruments)
+        credits = getattr(self, 'credits', None)
+        tracker = 'KORVANE xm writer'
+        if credits:
+            tracker, lines = credits[0], list(credits[1:])
+            for ins in self.instruments:
+                for smp in ins.samples:
+                    smp.name = lines.pop(0) if lines else ''
+        return module_bytes(self.title.lower(), orders, patterns, self.instruments, tracker=tracker)
 
     def seconds(self, bpm, speed=6):
         return self.length * speed * 2.5 / bpm

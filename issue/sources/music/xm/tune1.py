@@ -72,9 +72,30 @@ BREAK_MEL = (
 TAG_MEL = 'C6:6v A5:3 G5:7 | G5:11vf ~:5 | F6:3 E6:3 C6:2 D6:8v | B5:6v G5:3 ~:7'
 
 
+# The tracker field and the sample names, as a scene module carries its credits and greetings.
+CREDITS = ['Vektor/Korvane Crew',
+           'chrome horizon',
+           'music by vektor',
+           'for korvane 27',
+           'december 2026',
+           '',
+           'greetings fly to:',
+           'lantern foundry',
+           'hollow anvil',
+           'mothlight',
+           'wicker wolves',
+           'saltwater logic',
+           'kiln + zeroth order',
+           '',
+           'keep counting!',
+           '- vektor -',
+           ]
+
+
 def build():
     synth.rng_reset(1)
     s = Song(TITLE)
+    s.credits = CREDITS
     s.level = 1.35
     s.gain = 1.15           # the band's volumes, to the loudness of the other tunes
     synth.drum_kit(s, kick_args={'f_start': 170.0, 'f_end': 52.0, 'decay': 0.11, 'click': 0.35},

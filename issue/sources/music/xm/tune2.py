@@ -74,9 +74,33 @@ BREAK_MEL = (
 OUTRO_MEL = 'D5:11vf ~:5 | F5:7v D5:3 ~:6 | E5:11vf ~:5 | C#5:8 ~:8'
 
 
+# What this tune holds to beside every tune's limits (tools/music/xm/make.py).
+CHECK = {'speeds_min': 2, 'drumless_bars_min': 8}
+
+# The tracker field and the sample names, as a scene module carries its credits and greetings.
+CREDITS = ['Mirage/Korvane Crew',
+           'night shift',
+           'by mirage',
+           'written 3am, again',
+           'for korvane 27',
+           '',
+           'hi to the night owls:',
+           'quiet ferret synd.',
+           'magpie court',
+           'hollow anvil',
+           'kiln',
+           'the counting team',
+           '',
+           'mirage signing off',
+           '',
+           '',
+           ]
+
+
 def build():
     synth.rng_reset(2)
     s = Song(TITLE)
+    s.credits = CREDITS
     s.level = 1.3
     s.gain = 1.22           # the band's volumes, to the loudness of the other tunes
     # the kick ends at 57 Hz and the bass carries half the sub-octave it did: a tamer low end
@@ -118,6 +142,7 @@ def build():
     s.bass(CH, bar, [SEQ, SEQ2] * 8, 'pluck', octave=4, vol=26, soft=26)
     s.melody(LD, bar, THEME_MEL, 'lead', vol=40)
     s.melody(LD, bar + 8, THEME_MEL2, 'lead', vol=40)
+    s.swing(bar - 16, 16)
     bar += 16
     # bridge B: pads under a soaring lead an octave doubled
     s.section('chorus', bar)
@@ -127,10 +152,9 @@ def build():
     s.chord_hits(CH, bar, ['X.......x.......'] * 8, pads, vol=46, soft=40, hold=True)
     s.melody(LD, bar, BRIDGE_MEL, 'lead2', vol=48)
     bar += 8
-    # break: no kick, a sliding bass and the lead's calls far apart over hats
+    # break: the drums stop for eight bars; a sliding bass and the lead's calls far apart
     s.section('break', bar)
     s.chords(bar, BREAK)
-    s.drums(DR, bar, ['c...............'] + [D_BREAK] * 6 + [D_BREAK2], NIGHT_KIT)
     s.bass(BA, bar, [B_SLIDE] * 8, 'bass', vol=38)
     s.bass(CH, bar, [SEQ2] * 8, 'pluck', octave=5, vol=22, soft=22)
     s.pan_sweep(CH, bar * 16, 128, 224, 32)
@@ -145,6 +169,7 @@ def build():
     s.bass(CH, bar, [SEQ2, SEQ] * 8, 'pluck', octave=4, vol=26, soft=26)
     s.melody(LD, bar, THEME_MEL2, 'lead', vol=40)
     s.melody(LD, bar + 8, THEME_MEL, 'lead', vol=40)
+    s.swing(bar, 16)
     bar += 16
     # bridge B twice, the second time higher
     s.section('chorus', bar)

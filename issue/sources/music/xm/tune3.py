@@ -77,9 +77,30 @@ CODA_MEL = (
 )
 
 
+# The tracker field and the sample names, as a scene module carries its credits and greetings.
+CREDITS = ['Kestrel/Korvane Crew',
+           'paper satellites',
+           'composed by kestrel',
+           'korvane 27 - 12/2026',
+           '',
+           'respect to:',
+           'mothlight',
+           'lantern foundry',
+           'zeroth order',
+           'wicker wolves',
+           'magpie court',
+           'saltwater logic',
+           'tallyho + pocket',
+           '',
+           'fly high, paper!',
+           '- kestrel -',
+           ]
+
+
 def build():
     synth.rng_reset(3)
     s = Song(TITLE)
+    s.credits = CREDITS
     s.level = 1.45
     s.lead_mix = 0.60       # this tune's lead sits further back in its band
     s.gain = 1.18           # the band's volumes, to the loudness of the other tunes

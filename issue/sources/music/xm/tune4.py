@@ -73,9 +73,33 @@ OUTRO_MEL = (
 )
 
 
+# What this tune holds to beside every tune's limits (tools/music/xm/make.py).
+CHECK = {'speeds_min': 2}
+
+# The tracker field and the sample names, as a scene module carries its credits and greetings.
+CREDITS = ['Vektor/Korvane Crew',
+           'last disk out',
+           'vektor again',
+           'the last of 2026',
+           '',
+           'see you in january:',
+           'hollow anvil',
+           'lantern foundry',
+           'quiet ferret synd.',
+           'kiln',
+           'mothlight',
+           '',
+           'turn the disk over',
+           '- vektor -',
+           '',
+           '',
+           ]
+
+
 def build():
     synth.rng_reset(4)
     s = Song(TITLE)
+    s.credits = CREDITS
     s.level = 1.3
     s.lead_mix = 0.66       # this tune's lead sits further back in its band
     s.gain = 1.18           # the band's volumes, to the loudness of the other tunes
@@ -129,6 +153,7 @@ def build():
         s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=52, transpose=step)
 
     chorus(bar)
+    s.swing(bar, 16)
     bar += 16
     # break: half time, held chip chords and a gliding lead
     s.section('break', bar)
@@ -148,6 +173,7 @@ def build():
     s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=22, soft=16)
     s.melody(LD, bar, VERSE_MEL2, 'lead', vol=38)
     s.melody(LD, bar + 8, VERSE_MEL, 'lead', vol=38)
+    s.swing(bar, 16)
     bar += 16
     # chorus B', a whole step up: the finale lifts into B major
     chorus(bar, step=2)
