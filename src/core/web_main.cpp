@@ -13,13 +13,43 @@
 #include "intro/intro.h"
 #include "platform/players.h"
 #include "platform/web/web_platform.h"
+#include "reader/menu.h"
+#include "reader/page_view.h"
 #include "reader/reader_state.h"
+#include "reader/transition.h"
 
 namespace {
 
 enum class Phase { NotStarted, Intro, HandOver, Reader, Ended };
 Phase phase = Phase::NotStarted;
 double handOverEndsAt = 0.0;  // the page's clock, in milliseconds
+
+// A place the page asked for (its address changed): applied in the reader, once no transition
+// runs; another page is reached through the transition, as a plate does it.
+int wantedPage = 0, wantedLine = 1;
+bool transitionForWanted = false;
+
+void goToWantedPlace() {
+    if (wantedPage == 0) return;
+    if (transitionForWanted) {
+        if (reader.displayedPage != wantedPage) {
+            // Loaded at the blinds' closed moment; a plate chosen meanwhile wins.
+            if (reader.transitionState == TRANSITION_IDLE) wantedPage = 0, transitionForWanted = false;
+            return;
+        }
+    } else {
+        if (reader.transitionState != TRANSITION_IDLE) return;
+        if (reader.displayedPage != wantedPage) {
+            openOnPage(wantedPage);
+            startTransition();
+            transitionForWanted = true;
+            return;
+        }
+    }
+    scrollTo(wantedLine - 1);
+    wantedPage = 0;
+    transitionForWanted = false;
+}
 
 void beginHandOver() {
     handOverEndsAt = emscripten_get_now() + HANDOVER_PAUSE_MS;
@@ -34,6 +64,8 @@ extern "C" {
 // reader on it without the intro; 0 starts from the intro.
 int korvaneStart(int testMode, int linkedPage) {
     if (phase != Phase::NotStarted) return 0;
+    wantedPage = 0;
+    transitionForWanted = false;
     webSetTestMode(testMode != 0);
     if (linkedPage >= 1 && linkedPage <= PAGE_COUNT) {
         programOptions.startPage = linkedPage;
@@ -69,6 +101,7 @@ int korvaneFrame() {
         phase = Phase::Reader;
         [[fallthrough]];
     case Phase::Reader:
+        goToWantedPlace();
         if (readerFrame()) return 1;
         // The desktop program ends here and its outputs close; the page stops what plays.
         playModule(nullptr, 0, 0);
@@ -93,7 +126,22 @@ int korvanePhase() {
     }
 }
 
-// The page the reader shows (for the tests of the links to pages).
+// The page the reader shows and the line at the top of its view (from 1), for the page's address.
 int korvaneCurrentPage() { return reader.displayedPage; }
+int korvaneCurrentLine() { return reader.scrollLine + 1; }
+
+// The page's title (UTF-8, NUL-terminated), for the document's title; empty for no such page.
+const char* korvanePageTitle(int page) { return page >= 1 && page <= PAGE_COUNT ? PageTitles[page].c_str() : ""; }
+
+// 1 while a place asked for is not reached yet.
+int korvaneGoingTo() { return wantedPage != 0 ? 1 : 0; }
+
+// Goes to the page (1..13) and line (from 1) once the reader runs and no transition does.
+void korvaneGoTo(int page, int line) {
+    if (page < 1 || page > PAGE_COUNT) return;
+    wantedPage = page;
+    wantedLine = line < 1 ? 1 : line;
+    transitionForWanted = false;
+}
 
 }  // extern "C"

@@ -441,6 +441,54 @@ class WebEditionTest(unittest.TestCase):
                 expected = ShotScript().frames([n], ["--skip-intro", "--page=1"])[n]
                 self.assertSameFrame(self.canvas_rgb(b), expected, n)
 
+    def test_the_address_follows_the_reader(self):
+        b = self.browser()
+        b.open(self.base + "index.html")
+        b.js("window.sameDocument = true")
+        b.driver.find_element("id", "start").click()
+        wait_for("the intro", lambda: b.state()["phase"] == 1)
+        b.js("location.hash = '#page=4'")  # during the intro: applies when it ends
+        b.key("keyDown", "Escape", "Escape", 27)
+        wait_for("the reader", lambda: b.state()["phase"] == 2)
+        b.key("keyUp", "Escape", "Escape", 27)
+        address = lambda: b.js("return location.hash")
+        wait_for("page 4 asked for in the intro", lambda: re.match(r"#page=4&line=\d+$", address()))
+        shown = b.state()["frames"]
+        wait_for("the page change's end", lambda: b.state()["frames"] > shown + 90)
+        title = b.js("return document.title")
+        self.assertTrue(title.startswith(b.js("return document.querySelector('#start h1').innerText") + ": "), title)
+        entries = b.js("return history.length")
+
+        # A plate: one entry more. Scrolling: the line follows, no entry more.
+        x, y = centre(self.buttons[5])
+        b.click(x, y)
+        wait_for("page 5 in the address", lambda: re.match(r"#page=5&line=\d+$", address()), 10)
+        self.assertNotEqual(b.js("return document.title"), title)
+        self.assertEqual(b.js("return history.length"), entries + 1)
+        b.key("keyDown", "PageDown", "PageDown", 34)
+        wait_for("the page scrolled", lambda: b.js("return korvaneTest.line()") > 20)
+        b.key("keyUp", "PageDown", "PageDown", 34)
+        line = b.js("return korvaneTest.line()")
+        wait_for("the line in the address", lambda: address() == "#page=5&line=%d" % line, 5)
+        self.assertEqual(b.js("return history.length"), entries + 1)
+
+        # The address changed by hand, then back and forward: no reload, the reader goes there.
+        b.js("location.hash = '#page=3&line=6'")
+        wait_for("page 3 at line 6", lambda: b.js("return korvaneTest.page()") == 3 and b.js("return korvaneTest.line()") == 6)
+        b.js("history.back()")
+        wait_for("back on page 5", lambda: b.js("return korvaneTest.page()") == 5 and b.js("return korvaneTest.line()") == line)
+        b.js("history.forward()")
+        wait_for("forward on page 3", lambda: b.js("return korvaneTest.page()") == 3)
+        self.assertEqual(address(), "#page=3&line=6")
+        self.assertTrue(b.js("return window.sameDocument === true"), "the page was reloaded")
+
+        # A link with a line opens the reader there, without the intro.
+        b.driver.get("about:blank")
+        b.open(self.base + "index.html#page=5&line=30")
+        b.driver.find_element("id", "start").click()
+        wait_for("page 5 at line 30", lambda: b.state()["phase"] == 2 and b.js("return korvaneTest.line()") == 30)
+        self.assertEqual(address(), "#page=5&line=30")
+
     def test_links_to_pages_including_the_hidden_one(self):
         b = self.browser()
         for page in (5, HIDDEN_PAGE):

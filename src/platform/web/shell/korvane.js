@@ -282,9 +282,59 @@
     pending.catch(loadFailed);
   }
 
+  // --- The address ------------------------------------------------------------------------------
+  // In the reader the address names the page and the line at the top of the view
+  // (#page=N&line=L) and the title names the page: a page change adds a history entry, scrolling
+  // replaces the line at most once a second. An address changed by hand, or by back and forward,
+  // takes the reader there (through the transition) without a reload.
+  const ISSUE_TITLE = document.title;
+  const LINE_EVERY_MS = 1000;
+  const place = { page: 0, line: 0, lineWrittenAt: 0 };
+
+  function placeOf(hash) {
+    const m = /^#page=(\d+)(?:&line=(\d+))?$/.exec(hash);
+    return m ? { page: parseInt(m[1], 10), line: m[2] ? parseInt(m[2], 10) : 1 } : null;
+  }
+
   function deepLinkPage() {
-    const m = /^#page=(\d+)$/.exec(location.hash);
-    return m ? parseInt(m[1], 10) : 0;
+    const p = placeOf(location.hash);
+    return p ? p.page : 0;
+  }
+
+  function pageTitle(page) {
+    const at = engine._korvanePageTitle(page);
+    let end = at;
+    while (engine.HEAPU8[end]) ++end;
+    return new TextDecoder().decode(engine.HEAPU8.subarray(at, end));
+  }
+
+  function followReader() {
+    // Nothing is written while the reader is on its way to an address: it names the place already.
+    if (engine._korvanePhase() !== 2 || engine._korvaneGoingTo()) return;
+    const page = engine._korvaneCurrentPage(), line = engine._korvaneCurrentLine();
+    const address = '#page=' + page + '&line=' + line;
+    const now = performance.now();
+    if (page !== place.page) {
+      const wanted = placeOf(location.hash);
+      const arrived = wanted && wanted.page === page;  // the address already names it
+      if (!place.page || arrived) history.replaceState(null, '', address);
+      else history.pushState(null, '', address);
+      document.title = ISSUE_TITLE + ': ' + pageTitle(page);
+      place.page = page;
+      place.line = line;
+      place.lineWrittenAt = now;
+    } else if (line !== place.line && now - place.lineWrittenAt >= LINE_EVERY_MS) {
+      history.replaceState(null, '', address);
+      place.line = line;
+      place.lineWrittenAt = now;
+    }
+  }
+
+  function addressChanged() {
+    const wanted = placeOf(location.hash);
+    if (!wanted || !running || !engine) return;  // on a card: the start reads the address
+    if (wanted.page === place.page && wanted.line === place.line) return;
+    engine._korvaneGoTo(wanted.page, wanted.line);
   }
 
   function tick() {
@@ -293,6 +343,7 @@
       if (!engine._korvaneFrame()) { finish(); return; }
     }
     topUp();
+    followReader();
     if (test.soundWatch && !test.firstSoundFrame && korvaneTest.level() > test.soundWatch) {
       test.firstSoundFrame = test.presented;
       test.firstSoundAt = performance.now();
@@ -315,6 +366,9 @@
         fail('This browser gives the page no canvas to draw on, so the issue cannot be shown here.');
         return;
       }
+      place.page = 0;
+      const linked = placeOf(location.hash);
+      if (linked && linked.line > 1) engine._korvaneGoTo(linked.page, linked.line);
       startCard.hidden = true;
       startCard.classList.remove('loading');
       closingCard.hidden = true;
@@ -340,19 +394,28 @@
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
   }
 
-  // A link to another page of this one opens the issue there, from the start card.
-  window.addEventListener('hashchange', () => location.reload());
+  window.addEventListener('hashchange', addressChanged);
+  window.addEventListener('popstate', addressChanged);
   startCard.addEventListener('click', (e) => { if (e.target.tagName !== 'A') start(); });
   document.getElementById('fullscreen').addEventListener('click', (e) => {
     e.stopPropagation();
     toggleFullScreen();
     start();
   });
-  document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); start(); });
+  // "Read again" starts afresh, from the intro: the address and the title forget the page read.
+  function again() {
+    history.replaceState(null, '', location.pathname + location.search);
+    document.title = ISSUE_TITLE;
+    start();
+  }
+  document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); again(); });
   window.addEventListener('keydown', (e) => {
     if (e.code === 'KeyF' && !e.ctrlKey && !e.altKey && !e.metaKey && !e.repeat) toggleFullScreen();
     const onCard = !startCard.hidden || !closingCard.hidden;
-    if (onCard && (e.code === 'Enter' || e.code === 'Space' || e.code === 'KeyF')) { e.preventDefault(); start(); }
+    if (onCard && (e.code === 'Enter' || e.code === 'Space' || e.code === 'KeyF')) {
+      e.preventDefault();
+      if (closingCard.hidden) start(); else again();
+    }
   });
 
   // What the tests read and steer.
@@ -386,6 +449,7 @@
     },
     layout: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
     page: () => (engine ? engine._korvaneCurrentPage() : 0),
+    line: () => (engine ? engine._korvaneCurrentLine() : 0),
     captureModule(frames) { pending.then((e) => e._korvaneCaptureModule(frames)); if (engine) engine._korvaneCaptureModule(frames); },
     captured() {
       if (!engine) return [];
