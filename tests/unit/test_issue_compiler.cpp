@@ -1,7 +1,9 @@
 // The issue compiler on small issue folders: a valid one built from tests/fixtures/, and one broken
 // copy per rule, each of which must stop the build with a message naming the file and the place.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,6 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "issue/pages/04.txt: error: is a folder"},
         OddFileCase{"fifo", [](const fs::path& p, const fs::path&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
                     "issue/pages/04.txt: error: is not a regular file"},
+        OddFileCase{"socket",
+                    [](const fs::path& p, const fs::path&) {
+                        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                        sockaddr_un address{};
+                        address.sun_family = AF_UNIX;
+                        ASSERT_LT(p.string().size(), sizeof address.sun_path);
+                        std::strcpy(address.sun_path, p.c_str());
+                        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                        close(fd);
+                    },
+                    "issue/pages/04.txt: error: is not a regular file (a device, FIFO or socket)"},
         OddFileCase{"link_to_device", [](const fs::path& p, const fs::path&) { fs::create_symlink("/dev/zero", p); },
                     "issue/pages/04.txt: error: is a link to /dev/zero, outside the issue folder"},
         OddFileCase{"link_out_of_the_folder",
@@ -331,6 +345,69 @@ TEST(IssueCompiler, ManyErrorsAreCountedNotPrinted) {
     EXPECT_NE(r.output.find("issue/pages/05.txt: 1048558 more errors not shown"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("issue/tunes.txt:1:4: error: a tab"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("issue: 1048579 errors in the issue"), std::string::npos) << r.output;
+}
+
+// A line of 4 MiB quoted in a warning gives a message of a few dozen characters.
+TEST(IssueCompiler, AQuotedLineIsCutShort) {
+    IssueFolder folder;
+    writeText(folder.issue() / "pages/05.txt", "<h1>" + std::string((4u << 20) - 100, ' ') + "\n<END>\n");
+    RunResult r = folder.run("texts");
+    EXPECT_LT(r.output.size(), 1000u) << r.output.substr(0, 1000);
+    EXPECT_NE(r.output.find("issue/pages/05.txt:1:1: warning: '<h1>" + std::string(36, ' ') + "...' looks like a tag"),
+              std::string::npos)
+        << r.output.substr(0, 1000);
+}
+
+// What a terminal would act on or turn around is written escaped, in the messages' quotes and in
+// the file names; box drawing and other code page 437 characters stand as they are.
+TEST(IssueCompiler, MessagesShowNoControlCharacters) {
+    const struct {
+        const char* name;
+        const char* file;  // under issue/
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"C1 control", "pages/05.txt", "a\xC2\x9B" "31m\n<END>\n", "1:2: error: character U+009B '\\u009B' is not in code page 437"},
+        {"right-to-left override", "pages/05.txt", "a\xE2\x80\xAE" "b\n<END>\n",
+         "1:2: error: character U+202E '\\u202E' is not in code page 437"},
+        {"isolate", "pages/05.txt", "\xE2\x81\xA6\n<END>\n", "1:1: error: character U+2066 '\\u2066' is not in code page 437"},
+        {"box drawing in a quote", "issue.txt", "\xE2\x95\x90\xE2\x95\x97: x\n",
+         "1:1: error: '\xE2\x95\x90\xE2\x95\x97' is not a field of the issue file"},
+        {"escape and DEL in a quote", "issue.txt", "\x1B[2J\x7F: x\n", "1:1: error: '\\x1B[2J\\x7F' is not a field of the issue file"},
+        {"bytes that are not UTF-8 in a quote", "issue.txt", "\xFF\xC3: x\n", "1:1: error: '\\xFF\\xC3' is not a field of the issue file"},
+    };
+    for (const auto& c : cases) {
+        IssueFolder folder;
+        if (std::string(c.file) == "issue.txt") writeText(folder.issue() / c.file, c.text + "number: 2\nmonth: 1\nyear: 2030\nheading: H\n");
+        else writeText(folder.issue() / c.file, c.text);
+        RunResult r = folder.run("texts");
+        EXPECT_NE(r.output.find(std::string("issue/") + c.file + ":" + c.expected), std::string::npos) << c.name << ":\n" << r.output;
+        for (unsigned char b : r.output) EXPECT_TRUE(b >= 32 || b == '\n') << c.name << ": byte " << int(b) << " in\n" << r.output;
+    }
+    // The folder's own name, in every message and in the summary.
+    IssueFolder folder;
+    fs::remove(folder.issue() / "ticker.txt");
+    RunResult r = folder.run("texts", "", "red\x1B[31m\xE2\x80\xAEname");
+    EXPECT_NE(r.output.find("red\\x1B[31m\\u202Ename/ticker.txt: error: missing or unreadable"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("red\\x1B[31m\\u202Ename: 1 error in the issue"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\x1B'), std::string::npos) << r.output;
+}
+
+// Within a file, messages come in line and column order whatever order the checks found them in,
+// and a fault is said once: a tab in the issue file is that, not also a missing field.
+TEST(IssueCompiler, MessagesComeInPlaceOrderOnceEach) {
+    IssueFolder folder;
+    // Line 2: the character at column 90 is found before the length at column 83.
+    writeText(folder.issue() / "pages/05.txt", "\n" + repeat("x", 89) + "\xE2\x82\xAC\n<END>\n");
+    writeText(folder.issue() / "issue.txt", "number: 2\nmonth:\t1\nyear: 2030\nheading: H\n");
+    RunResult r = folder.run("texts");
+    const size_t length = r.output.find("issue/pages/05.txt:2:83: error: line is 90 characters long");
+    const size_t character = r.output.find("issue/pages/05.txt:2:90: error: character U+20AC");
+    ASSERT_NE(length, std::string::npos) << r.output;
+    ASSERT_NE(character, std::string::npos) << r.output;
+    EXPECT_LT(length, character) << r.output;
+    EXPECT_NE(r.output.find("issue/issue.txt:2:7: error: a tab (use spaces)"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("issue/issue.txt:5:1"), std::string::npos) << "the tab's line was still read:\n" << r.output;
 }
 
 TEST(IssueCompiler, MemoryStaysProportionalToTheInput) {
@@ -378,6 +455,28 @@ TEST(IssueCompiler, OutputsAreWrittenWholeOrNotAtAll) {
     for (const auto& entry : fs::directory_iterator(folder.out())) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"issue_assets.S", "issue_assets.cpp", "issue_facts.cmake", "issue_texts.cpp"}));
+}
+
+// The issue's facts as the compiler read them, for the package: an indented, zero-padded number
+// is the number, and a heading with CMake's and C++'s special characters comes through whole (no
+// trigraph warning in the generated source either).
+TEST(IssueCompiler, TheFactsForThePackageAreTheCompilersOwn) {
+    IssueFolder folder;
+    const std::string heading = "a\"b\\c${X};d?\?/";  // "?\?/" in this source: no trigraph here either
+    writeText(folder.issue() / "issue.txt", "   number:   0007\nmonth: 03\nyear: 2031\nheading: " + heading + "\n");
+    RunResult r = folder.run("texts");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string facts = (folder.out() / "issue_facts.cmake").string();
+    writeText(folder.root() / "print.cmake", "include(\"" + facts + "\")\nmessage(\"${KORVANE_ISSUE_NUMBER}|${KORVANE_ISSUE_MONTH}|"
+                                             "${KORVANE_ISSUE_YEAR}|${KORVANE_ISSUE_HEADING}\")\n");
+    FILE* pipe = popen(("cmake -P '" + (folder.root() / "print.cmake").string() + "' 2>&1").c_str(), "r");
+    char buf[256] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, pipe);
+    pclose(pipe);
+    EXPECT_EQ(std::string(buf, n), "7|3|2031|" + heading + "\n");
+    const std::string compile = "g++ -std=c++20 -fsyntax-only -Wall -Werror -I '" KORVANE_SOURCE_DIR "/src' '" +
+                                (folder.out() / "issue_texts.cpp").string() + "' 2>&1";
+    EXPECT_EQ(std::system(compile.c_str()), 0);
 }
 
 // A folder name that would end a comment or a line in the generated sources is written escaped:

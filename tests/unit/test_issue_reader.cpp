@@ -68,9 +68,9 @@ TEST(IssueReader, ABrokenFolderGivesTheLocatedMessagesAndFalse) {
     IssueInMemory in;
     EXPECT_FALSE(readIssueTexts(folder, diag, &in));
     const std::string file = folder.path("pages/05.txt");
-    EXPECT_EQ(diag.messages(), (std::vector<std::string>{file + ":2:2: error: a tab (use spaces)",
-                                                         file + ":2:1: error: no <END> line: a page ends with a line "
-                                                                "that holds exactly <END>"}));
+    EXPECT_EQ(diag.messages(), (std::vector<std::string>{file + ":2:1: error: no <END> line: a page ends with a line "
+                                                                "that holds exactly <END>",
+                                                         file + ":2:2: error: a tab (use spaces)"}));
     EXPECT_FALSE(readIssueAssets(folder, diag, &in, noTrialRenders())) << "the fixture has no assets";
     fs::remove_all(root);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,39 +17,64 @@
 #include "content/issue_reading.h"
 
 // Collects errors and warnings in the form "file:line:column: message"; any error fails the run.
-// At most SHOWN_PER_FILE messages of each file and SHOWN_MESSAGES in all are printed; the rest are
-// counted and summed up per file by reportNotShown, so a file full of faults cannot flood the build
-// log or hide the other files' messages.
+// Messages come out file by file, in the order the files were first named, and within a file in
+// line and column order (a message about the whole file or a byte of it first, as it came), each
+// once. At most SHOWN_PER_FILE messages of each file (the first by place) and SHOWN_MESSAGES in all
+// are shown; the rest are counted and summed up per file, so a file full of faults cannot flood the
+// build log or hide the other files' messages. A message is at most MESSAGE_MAX_BYTES long besides
+// its place, and what a terminal would not show as it stands is written escaped (shownText).
 class Diagnostics {
 public:
     static constexpr int SHOWN_MESSAGES = 100;
     static constexpr int SHOWN_PER_FILE = 20;
+    static constexpr size_t MESSAGE_MAX_BYTES = 400;
 
     void error(const std::string& file, int line, int column, const std::string& message);
     void error(const std::string& file, const std::string& message);  // no line: whole file or a byte offset
     void warning(const std::string& file, int line, int column, const std::string& message);
     int errorCount() const { return errors_; }
-    // Prints "file: N more errors and M more warnings not shown" for every file that had more.
+    // Prints the shown messages in their order, then "file: N more errors and M more warnings not
+    // shown" for every file that had more. Nothing is printed before: the order needs them all.
     void reportNotShown();
 
     // Where the printed messages go (stderr by default; null keeps them in `messages` only).
     void printTo(std::FILE* stream) { stream_ = stream; }
-    const std::vector<std::string>& messages() const { return messages_; }  // the shown ones, in order
+    // The shown ones in their order; after reportNotShown, its lines too.
+    const std::vector<std::string>& messages() const;
 
 private:
-    struct FileCount {
+    struct Message {
+        int line;  // 0: the whole file, or a byte of it
+        int column;
+        long order;  // as it came
+        bool isError;
+        std::string text;
+    };
+    struct FileMessages {
         std::string file;
-        int shown = 0;
+        std::vector<Message> kept;  // the first SHOWN_PER_FILE by place, sorted
         int errorsNotShown = 0;
         int warningsNotShown = 0;
     };
-    void emit(const std::string& file, const std::string& text, bool isError);
+    void add(const std::string& file, int line, int column, bool isError, const std::string& text);
+    // The shown messages in order; counts those past SHOWN_MESSAGES into *notShown when given.
+    std::vector<std::string> ordered(std::vector<FileMessages>* notShown) const;
 
     std::FILE* stream_ = stderr;
-    std::vector<std::string> messages_;
-    std::vector<FileCount> files_;
+    std::vector<FileMessages> files_;
+    std::vector<std::string> summary_;
+    mutable std::vector<std::string> messages_;
+    long count_ = 0;
     int errors_ = 0;
 };
+
+// The text as a message shows it: valid UTF-8 that prints stays as it stands (box drawing and the
+// rest of code page 437 included); control characters (C0, DEL, C1), the bidirectional controls
+// U+202A..U+202E and U+2066..U+2069, and bytes that are not UTF-8 are written escaped: \x0A, \u202E,
+// \xFF. So a file can neither move the terminal's cursor nor turn the text around.
+std::string shownText(std::string_view text);
+// A piece of a line for a message, in quotes: at most `chars` characters of it, "..." where cut.
+std::string quotedExcerpt(std::string_view text, size_t chars = 40);
 
 // The folder as the user named it (used in messages) and its files.
 struct IssueFolder {

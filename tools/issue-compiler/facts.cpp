@@ -1,5 +1,6 @@
 // The issue file (issue.txt): the issue's number, the month and year it covers and the status
 // panel's heading, one "name: value" a line.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,10 +55,11 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
         ++lineNo;
         std::string line = raw;
         if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        // Tabs stop the build here as in every file of the issue.
+        // Tabs stop the build here as in every file of the issue. The line is still read, as with
+        // spaces, so that the tab is its one fault (not also a missing field).
         if (const size_t tab = line.find('\t'); tab != std::string::npos) {
             diag.error(file, lineNo, static_cast<int>(tab) + 1, "a tab (use spaces)");
-            continue;
+            std::replace(line.begin(), line.end(), '\t', ' ');
         }
         const std::string text = trimmed(line);
         if (text.empty() || text[0] == '#') continue;
@@ -69,11 +71,11 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
         const int nameColumn = static_cast<int>(line.find_first_not_of(" \t")) + 1;
         if (!field) {
             diag.error(file, lineNo, nameColumn,
-                       "'" + name + "' is not a field of the issue file (number, month, year, heading)");
+                       quotedExcerpt(name) + " is not a field of the issue file (number, month, year, heading)");
             continue;
         }
         if (colon == std::string::npos) {
-            diag.error(file, lineNo, nameColumn, "expected '" + name + ": value'");
+            diag.error(file, lineNo, nameColumn, "expected " + quotedExcerpt(name + ": value", 60));
             continue;
         }
         if (field->line != 0) {
@@ -119,11 +121,11 @@ bool checkIssueFile(const IssueFolder& issue, Diagnostics& diag, IssueFacts* fac
 }
 
 std::string factsForCmake(const IssueFacts& facts) {
-    // The heading is plain ASCII (checked above); within a quoted CMake argument only these four
-    // characters mean something.
+    // The heading is plain ASCII (checked above); within a quoted CMake argument only these three
+    // characters mean something (a ';' stays as it is, and makes a list only where it is unquoted).
     std::string heading;
     for (char c : facts.heading) {
-        if (c == '\\' || c == '"' || c == '$' || c == ';') heading += '\\';
+        if (c == '\\' || c == '"' || c == '$') heading += '\\';
         heading += c;
     }
     return "# Written by korvane-issue-compiler from the issue file (issue.txt): the issue's facts for\n"

@@ -14,44 +14,153 @@
 #include "compiler.h"
 #include "file_output.h"
 
-void Diagnostics::emit(const std::string& file, const std::string& text, bool isError) {
-    auto count = std::find_if(files_.begin(), files_.end(), [&](const FileCount& c) { return c.file == file; });
-    if (count == files_.end()) count = files_.insert(files_.end(), FileCount{file});
-    if (count->shown >= SHOWN_PER_FILE || static_cast<int>(messages_.size()) >= SHOWN_MESSAGES) {
-        ++(isError ? count->errorsNotShown : count->warningsNotShown);
-        return;
+namespace {
+
+// The length of the UTF-8 sequence starting at text[i] and its code point, or 0 when the bytes
+// there are not one (a stray, overlong or surrogate sequence, or one cut off).
+size_t utf8Sequence(std::string_view text, size_t i, uint32_t* codePoint) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+        *codePoint = c;
+        return 1;
     }
-    ++count->shown;
-    messages_.push_back(text);
-    if (stream_) std::fprintf(stream_, "%s\n", text.c_str());
+    const size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (extra == 0 || i + extra >= text.size()) return 0;
+    uint32_t cp = extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (cc & 0x3F);
+    }
+    static const uint32_t SMALLEST[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < SMALLEST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    *codePoint = cp;
+    return extra + 1;
+}
+
+bool hiddenOrMoving(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        const size_t n = utf8Sequence(text, i, &cp);
+        char buf[16];
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[i]));
+            out += buf;
+            ++i;
+            continue;
+        }
+        if (hiddenOrMoving(cp)) {
+            std::snprintf(buf, sizeof buf, cp < 0x80 ? "\\x%02X" : "\\u%04X", cp);
+            out += buf;
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string quotedExcerpt(std::string_view text, size_t chars) {
+    size_t end = 0;
+    for (size_t n = 0; end < text.size() && n < chars; ++n) {
+        uint32_t cp = 0;
+        const size_t length = utf8Sequence(text, end, &cp);
+        end += length == 0 ? 1 : length;
+    }
+    // Appended piece by piece: "'" + a string trips g++ 12's -Wrestrict at -O2 (a false alarm).
+    std::string quoted = "'";
+    quoted += text.substr(0, end);
+    quoted += end < text.size() ? "...'" : "'";
+    return quoted;
+}
+
+void Diagnostics::add(const std::string& file, int line, int column, bool isError, const std::string& text) {
+    auto found = std::find_if(files_.begin(), files_.end(), [&](const FileMessages& f) { return f.file == file; });
+    if (found == files_.end()) found = files_.insert(files_.end(), FileMessages{file, {}, 0, 0});
+    std::string shown = shownText(text);
+    if (shown.size() > MESSAGE_MAX_BYTES + file.size() + 32) {
+        // Cut at a character's start, so the escaped text stays whole.
+        size_t cut = MESSAGE_MAX_BYTES + file.size() + 32;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut) + "...";
+    }
+    std::vector<Message>& kept = found->kept;
+    for (const Message& m : kept)
+        if (m.line == line && m.column == column && m.text == shown) return;  // said already
+    Message message{line, column, count_++, isError, std::move(shown)};
+    auto before = [](const Message& a, const Message& b) {
+        return a.line != b.line ? a.line < b.line : a.column != b.column ? a.column < b.column : a.order < b.order;
+    };
+    if (static_cast<int>(kept.size()) == SHOWN_PER_FILE) {
+        if (!before(message, kept.back())) {
+            ++(isError ? found->errorsNotShown : found->warningsNotShown);
+            return;
+        }
+        ++(kept.back().isError ? found->errorsNotShown : found->warningsNotShown);
+        kept.pop_back();
+    }
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), message, before), std::move(message));
 }
 
 void Diagnostics::error(const std::string& file, int line, int column, const std::string& message) {
     ++errors_;
-    emit(file, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + message, true);
+    add(file, line, column, true, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + message);
 }
 
 void Diagnostics::error(const std::string& file, const std::string& message) {
     ++errors_;
-    emit(file, file + ": error: " + message, true);
+    add(file, 0, 0, true, file + ": error: " + message);
 }
 
 void Diagnostics::warning(const std::string& file, int line, int column, const std::string& message) {
-    emit(file, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": warning: " + message, false);
+    add(file, line, column, false, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": warning: " + message);
+}
+
+std::vector<std::string> Diagnostics::ordered(std::vector<FileMessages>* notShown) const {
+    std::vector<std::string> out;
+    if (notShown) *notShown = files_;
+    for (size_t f = 0; f < files_.size(); ++f) {
+        for (const Message& m : files_[f].kept) {
+            if (static_cast<int>(out.size()) < SHOWN_MESSAGES)
+                out.push_back(m.text);
+            else if (notShown)
+                ++(m.isError ? (*notShown)[f].errorsNotShown : (*notShown)[f].warningsNotShown);
+        }
+    }
+    return out;
+}
+
+const std::vector<std::string>& Diagnostics::messages() const {
+    messages_ = ordered(nullptr);
+    messages_.insert(messages_.end(), summary_.begin(), summary_.end());
+    return messages_;
 }
 
 void Diagnostics::reportNotShown() {
     auto plural = [](int n, const char* what) { return std::to_string(n) + " more " + what + (n == 1 ? "" : "s"); };
-    for (const FileCount& c : files_) {
+    std::vector<FileMessages> counts;
+    const std::vector<std::string> shown = ordered(&counts);
+    summary_.clear();
+    for (const FileMessages& c : counts) {
         if (c.errorsNotShown == 0 && c.warningsNotShown == 0) continue;
-        std::string text = c.file + ": ";
+        std::string text = shownText(c.file) + ": ";
         if (c.errorsNotShown > 0) text += plural(c.errorsNotShown, "error");
         if (c.errorsNotShown > 0 && c.warningsNotShown > 0) text += " and ";
         if (c.warningsNotShown > 0) text += plural(c.warningsNotShown, "warning");
         text += " not shown";
-        messages_.push_back(text);
-        if (stream_) std::fprintf(stream_, "%s\n", text.c_str());
+        summary_.push_back(text);
     }
+    if (!stream_) return;
+    for (const std::string& m : shown) std::fprintf(stream_, "%s\n", m.c_str());
+    for (const std::string& m : summary_) std::fprintf(stream_, "%s\n", m.c_str());
 }
 
 std::string realPath(const std::string& path) {
@@ -88,7 +197,10 @@ bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t
     // descriptor itself, so nothing can be swapped in between.
     int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        diag.error(file, "missing or unreadable");
+        // A socket cannot be opened at all: it is named for what it is.
+        struct stat st {};
+        const bool other = stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        diag.error(file, other ? "is not a regular file (a device, FIFO or socket)" : "missing or unreadable");
         return false;
     }
     struct stat st {};
@@ -212,7 +324,8 @@ std::string cppLiteral(const std::string& bytes) {
     // Octal escapes always take three digits, so a digit after one cannot join it.
     std::string out = "\"";
     for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
+        // '?' escaped too: "??/" and the other trigraphs stay what they are, without a warning.
+        if (c == '"' || c == '\\' || c == '?') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c >= 32 && c < 127) {

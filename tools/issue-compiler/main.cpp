@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                                               : compileAssets(issue, outDir, diag, AssetChecks{}, depfile);
     diag.reportNotShown();
     if (diag.errorCount() > 0) {
-        std::fprintf(stderr, "%s: %d error%s in the issue; nothing was generated\n", issue.dir.c_str(),
+        std::fprintf(stderr, "%s: %d error%s in the issue; nothing was generated\n", shownText(issue.dir).c_str(),
                      diag.errorCount(), diag.errorCount() == 1 ? "" : "s");
         return 1;
     }

@@ -337,7 +337,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
         checkSecrets(file, lineNo, text, diag);
         if (text.find('<') == std::string::npos) continue;  // no tag, nor anything like one
         if (const std::string why = tagLikeReason(text); !why.empty())
-            diag.warning(file, lineNo, 1, "'" + text + "' looks like a tag but is shown as text: " + why);
+            diag.warning(file, lineNo, 1, quotedExcerpt(lines[i]) + " looks like a tag but is shown as text: " + why);
     }
     checkBoxes(file, *pageLines, diag);
     if (endLine == 0)
