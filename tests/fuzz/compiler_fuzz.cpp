@@ -9,13 +9,15 @@
 // issue's pictures and fonts; the seeds are the issue's own files (by default this source tree's
 // issue/ and tests/fixtures/).
 // Every run must end in one of two ways: accepted with every output written whole, or refused with
-// at least one error naming a file of the folder and nothing written. No run may crash or take
+// at least one error naming a file of the folder and nothing written. The program's run-time reader
+// (--issue DIR) reads the same folder after the build's checks and must agree with them. No run may crash or take
 // more than 5 seconds. The modules get a trial render only when changed; the SID tune's render (an
 // emulated chip) is sampled. A failure prints the seed and the run, which replay it exactly, and
 // keeps the folder with the failing file. A refusal that only a player library gave (no byte or
 // field named) is such a failure: a rule the checks miss. With KORVANE_FUZZ_KEEP=DIR those inputs
 // are kept there instead and the run goes on, ending with status 1. The work folder is made in
 // TMPDIR (default /tmp).
+#include <sys/resource.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -45,6 +47,7 @@ namespace {
 constexpr int HANG_SECONDS = 5;
 constexpr size_t MAX_CORPUS_PER_FILE = 48;
 constexpr int SID_RENDER_ONE_IN = 25;
+constexpr long MAX_PEAK_MIB = 1024;
 
 char failureNote[512];  // what the hang and sanitizer handlers print
 
@@ -278,6 +281,35 @@ int main(int argc, char** argv) {
             printFailureNote();
             std::exit(1);
         };
+        // The program's run-time reader (--issue DIR) on the same folder: the other half is valid, so
+        // it must take or refuse the folder as the build did, with the same errors, in bounded time,
+        // and a folder it takes is whole in memory and no larger than its files.
+        IssueInMemory inMemory;
+        alarm(HANG_SECONDS);
+        const IssueReading reading = readIssueFolder(issue.dir, &inMemory, checks.render, nullptr);
+        alarm(0);
+        std::vector<std::string> buildErrors;
+        for (const std::string& m : diag.messages())
+            if (m.find(": error: ") != std::string::npos) buildErrors.push_back(m);
+        if (reading.ok != ok) failRun(std::string("the run-time reader ") + (reading.ok ? "took" : "refused") +
+                                      " a folder the build " + (ok ? "took" : "refused"));
+        if (reading.errors != buildErrors) failRun("the run-time reader's errors are not the build's");
+        if (reading.ok) {
+            size_t held = inMemory.heading.size();
+            for (int p = 1; p <= PAGE_COUNT; ++p) {
+                if (inMemory.pages[p].empty() || inMemory.pages[p].back() != END_TAG)
+                    failRun("the run-time reader took page " + std::to_string(p) + " without its end");
+                for (const std::string& line : inMemory.pages[p]) held += line.size();
+            }
+            for (const std::string& piece : inMemory.tickerPieces) held += piece.size();
+            size_t fileBytes = 0, assetBytes = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (entry.is_regular_file()) (entry.path().parent_path().filename() == "assets" ? assetBytes : fileBytes) += entry.file_size();
+            if (held > fileBytes) failRun("the run-time reader holds more text than the files have");
+            size_t assetsHeld = 0;
+            for (const std::vector<uint8_t>& a : inMemory.assets) assetsHeld += a.size();
+            if (assetsHeld != assetBytes) failRun("the run-time reader's assets are not the files' bytes");
+        }
         std::vector<std::string> written;
         for (const auto& entry : fs::directory_iterator(out)) written.push_back(entry.path().filename().string());
         const std::vector<std::string> outputs =
@@ -324,13 +356,22 @@ int main(int argc, char** argv) {
         writeBytes(folder / slot.relative, slot.base);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Memory stays bounded whatever the inputs: the files' own limits (4 MiB a text, 16 MiB an
+    // asset) and the reader's, under the sanitizers' overhead.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakMiB = usage.ru_maxrss / 1024;
+    if (peakMiB > MAX_PEAK_MIB) {
+        std::fprintf(stderr, "compiler fuzz: the process grew to %ld MiB, over %ld MiB\n", peakMiB, MAX_PEAK_MIB);
+        return 1;
+    }
     size_t corpus = 0;
     for (const Slot& s : slots) corpus += s.corpus.size();
     std::printf("compiler fuzz: seed %llu, %ld runs in %.1f s (%ld accepted, %ld refused with a located error, %ld SID "
                 "renders), %ld of them only by a player library; slowest run %.2f s, %zu kinds of result, corpus %zu inputs over "
-                "%zu files\n",
+                "%zu files; peak memory %ld MiB\n",
                 static_cast<unsigned long long>(seed), runs, seconds, accepted, refused, sidRenders, libraryOnly, slowest,
-                kinds.size(), corpus, slots.size());
+                kinds.size(), corpus, slots.size(), peakMiB);
     for (const std::string& kind : kinds)
         if (kind.find("libxmp cannot") != std::string::npos || kind.find("libsidplayfp cannot") != std::string::npos)
             std::printf("  only a library: %s\n", kind.c_str());
