@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The editor's drill: the next issue made from a copy of the issue folder, as its editors would,
-# then built on its own and tested.
+# The editor's drill: the next issue made from a copy of the configured issue folder
+# (KORVANE_ISSUE_DIR), as its editors would, then built on its own and tested.
 #
 #   1. The copy becomes the next issue: number, month and heading in issue.txt; a month of releases
 #      added to the archive (the newest month's rows, re-dated) and the statistics pages made again,
@@ -16,11 +16,13 @@
 #      test (issue 27's content tests skip themselves), the text rules and the check that no file
 #      outside the issue folder names the new issue's facts.
 #   3. korvane-shot of both builds: the status panel's heading keeps "KORVANE " and changes its
-#      number, and the title of the tune playing is another.
+#      number, and the title of the tune playing is another; and this build's korvane-shot --issue
+#      of the copy gives the new build's frames byte for byte (the intro and the reader).
 #   4. Four breakages of the copy stop its build, each named by file and place: the build follows
 #      the files the issue compiler read.
 #
-# Needs KORVANE_SHOT (this build's korvane-shot, for the comparison) and KORVANE_TABLES.
+# Needs KORVANE_SHOT (this build's korvane-shot, for the comparison), KORVANE_TABLES and
+# KORVANE_ISSUE_DIR.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 python=/usr/bin/python3
@@ -30,7 +32,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 jobs=$(nproc)
 
 issue="$tmp/issue"
-cp -r "$src/issue" "$issue"
+cp -r "${KORVANE_ISSUE_DIR:?the configured issue folder}" "$issue"
 
 # --- 1. the next issue ------------------------------------------------------------------------
 read -r number month year < <($python -c 'import sys; sys.path.insert(0, sys.argv[1])
@@ -122,6 +124,15 @@ region() { convert "$1" -crop "$2" +repage -depth 8 rgb:- | md5sum; }
   fail "the heading's number did not change"
 [[ $(region "$tmp/was/frame-00150.png" 246x12+266+101) != $(region "$tmp/now/frame-00150.png" 246x12+266+101) ]] ||
   fail "the status panel shows the same tune title"
+# The copy read when the program runs is the copy compiled in, for the same scripts.
+printf 'clock 1.5\nat 30 key down Escape\nat 31 key up Escape\nat 32 mouse 150 145\nat 33 button click\nat 140 key down Down\nat 200 key up Down\nat 210 key tap Tab\n' >"$tmp/run.txt"
+mkdir -p "$tmp/built" "$tmp/read"
+"$build/korvane-shot" --script "$tmp/run.txt" --shoot 1,20,150,240,320 --out "$tmp/built" >/dev/null
+"$KORVANE_SHOT" --issue "$issue" --script "$tmp/run.txt" --shoot 1,20,150,240,320 --out "$tmp/read" >/dev/null ||
+  fail "korvane-shot --issue refused issue $next"
+for f in "$tmp"/built/*.png; do
+  cmp -s "$f" "$tmp/read/$(basename "$f")" || fail "korvane-shot --issue of issue $next differs from its build at $(basename "$f")"
+done
 
 # --- 4. four breakages, four messages ---------------------------------------------------------
 printf 'number: %s\nmonth: 13\nyear: %s\nheading: KORVANE %s\n' "$next" "$next_year" "$next" >"$issue/issue.txt"

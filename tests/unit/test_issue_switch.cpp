@@ -44,8 +44,11 @@ protected:
         chooseTune(2);
         reader.currentPage = 5;
         loadPage(5);
-        scrollTo(200, 4);
-        reader.tickerStart = 900;
+        line = lastScrollLine() / 2;  // mid-page, whatever the issue's page 5 holds
+        ASSERT_GT(line, 10) << "page 5 scrolls";
+        scrollTo(line, 4);
+        ticker = static_cast<int>(TickerText.size()) / 2;
+        reader.tickerStart = ticker;
     }
     void TearDown() override {
         useIssue(nullptr);
@@ -57,20 +60,21 @@ protected:
         const Calls& all = fakePlayerCalls();
         return Calls(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
+    int line = 0, ticker = 0;
     static std::string play(const std::vector<uint8_t>& module) { return "playModule 1 " + std::to_string(module.size()); }
 };
 
 TEST_F(IssueSwitch, KeepsPageLineAndTickerAndRestartsOnlyAChangedTune) {
     IssueInMemory next = folderIssue();
-    next.pages[5][200] = "A LINE CHANGED IN THE FOLDER";  // page line 201
+    next.pages[5][static_cast<size_t>(line) + 5] = "A LINE CHANGED IN THE FOLDER";  // in the viewport
     next.assets[ASSET_TUNE_1 + 1] = folderIssue().assets[ASSET_TUNE_1 + 2];
     size_t before = fakePlayerCalls().size();
     switchIssue(&next);
     EXPECT_EQ(reader.displayedPage, 5);
-    EXPECT_EQ(reader.scrollLine, 200);
+    EXPECT_EQ(reader.scrollLine, line);
     EXPECT_EQ(reader.pixelOffset, 4);
-    EXPECT_EQ(reader.tickerStart, 900);
-    EXPECT_EQ(PageStore[201][5], "A LINE CHANGED IN THE FOLDER");
+    EXPECT_EQ(reader.tickerStart, ticker);
+    EXPECT_EQ(PageStore[line + 6][5], "A LINE CHANGED IN THE FOLDER");
     EXPECT_NE(std::find(std::begin(reader.PageView), std::end(reader.PageView), "A LINE CHANGED IN THE FOLDER"),
               std::end(reader.PageView))
         << "the page view shows the new text";
