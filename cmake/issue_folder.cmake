@@ -4,7 +4,9 @@
 # character that the make rules would read as syntax or that no terminal shows as it stands:
 # a control character (C0, DEL, or C1 written as UTF-8) or one of ; : | and the backslash. The names
 # in the folder itself, pages/ and assets/ are checked; sources/ is never read by the build, so a
-# name there stays the editor's own business.
+# name there stays the editor's own business. The one file configuring reads, the issue's LICENSE
+# (it goes into the packages), must be a regular file of the folder of at most 1 MiB: a link to a
+# file elsewhere would ship that file, a FIFO or device would hang the configure step.
 #   korvane_check_issue_folder(DIR)
 
 # The characters, as a regular expression; the C1 controls are U+0080..U+009F in UTF-8.
@@ -81,4 +83,18 @@ function(korvane_check_issue_folder dir)
       endif()
     endforeach()
   endforeach()
+  set(licence "${dir}/LICENSE")
+  get_filename_component(licence_real "${licence}" REALPATH)
+  get_filename_component(dir_real "${dir}" REALPATH)
+  string(LENGTH "${dir_real}/" prefix_length)
+  string(SUBSTRING "${licence_real}" 0 ${prefix_length} licence_prefix)
+  execute_process(COMMAND test -f "${licence_real}" RESULT_VARIABLE not_regular)
+  if(NOT EXISTS "${licence}" OR NOT licence_prefix STREQUAL "${dir_real}/" OR not_regular)
+    message(FATAL_ERROR "${licence}: the issue's licence must be a file of the issue folder itself (not a link out "
+      "of it, a folder, a device or a FIFO): it goes into the packages")
+  endif()
+  file(SIZE "${licence_real}" licence_bytes)
+  if(licence_bytes GREATER 1048576)
+    message(FATAL_ERROR "${licence}: ${licence_bytes} bytes; a licence of at most 1 MiB is expected")
+  endif()
 endfunction()

@@ -3,8 +3,9 @@
 # refuses, naming it, a page file whose name would have written a make rule (newlines, a colon, a
 # tab and a command), a ';' in an asset's name and a newline in the folder's own path; nothing of
 # the names runs, before or after a build is tried (the file the injected command would make never
-# appears). A folder with spaces and parentheses in its path and an ordinary space in a sources/
-# name configures.
+# appears). A licence that links out of the folder or is a FIFO is refused too (it would ship a
+# file of whoever builds, or hang). A folder with spaces and parentheses in its path and an
+# ordinary space in a sources/ name configures.
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -45,5 +46,16 @@ newline="$tmp/new"$'\n'"line"
 cp -r "$bad" "$newline"
 expect_refused "a newline in the folder's path" "$newline" "the issue folder's path '$tmp/new\\x0Aline' holds a control character"
 
+# The licence goes into the packages: a link to a file elsewhere (a key of the one who builds) is refused.
+echo "a secret of whoever builds this" >"$tmp/secret"
+mv "$bad/LICENSE" "$tmp/LICENSE"
+ln -s "$tmp/secret" "$bad/LICENSE"
+expect_refused "a licence that links out of the folder" "$bad" "$bad/LICENSE: the issue's licence must be a file of the issue folder itself"
+rm "$bad/LICENSE"
+mkfifo "$bad/LICENSE"
+expect_refused "a licence that is a FIFO" "$bad" "$bad/LICENSE: the issue's licence must be a file of the issue folder itself"
+rm "$bad/LICENSE"
+mv "$tmp/LICENSE" "$bad/LICENSE"
+
 cmake -S "$src" -B "$build" -DKORVANE_ISSUE_DIR="$bad" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "the mended folder does not configure"; }
-echo "PASS: three hostile names refused at configure time by name, nothing run; spaces in the path and in sources/ configure"
+echo "PASS: three hostile names and two odd licences refused at configure time by name, nothing run; spaces in the path and in sources/ configure"

@@ -64,6 +64,10 @@ void endIfSignalled() {
 }
 
 void sayDisplayLost() {
+    // Once: with the sound's error box up, its own connection to the display is lost too, and
+    // both connections' handlers come here.
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
     static const char LOST_MESSAGE[] = "KORVANE: the connection to the display was lost\n";
     ssize_t written = write(STDERR_FILENO, LOST_MESSAGE, sizeof LOST_MESSAGE - 1);
     (void)written;

@@ -14,5 +14,6 @@ void endIfSignalled();
 // status 1, instead of Xlib's report and exit.
 void endOnLostXWindow();
 
-// The one line the program writes when its display goes away while it runs.
+// The one line the program writes when its display goes away while it runs; written once, however
+// many of its connections to the display were lost.
 void sayDisplayLost();
