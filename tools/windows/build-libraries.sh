@@ -33,8 +33,10 @@ fetch() {
 }
 
 # True when library $1 was built from $src with these flags already.
-built() { [[ -f "$install/.built-$1" && "$(cat "$install/.built-$1")" == "$src $flags" ]]; }
-mark() { echo "$src $flags" >"$install/.built-$1"; }
+# The stamp names the source, the flags and this script's own checksum (its options).
+stamp=$(cksum <"$0")
+built() { [[ -f "$install/.built-$1" && "$(cat "$install/.built-$1")" == "$src $flags $stamp" ]]; }
+mark() { echo "$src $flags $stamp" >"$install/.built-$1"; }
 # The source package versions built, one "NAME VERSION" line each (for the zip's README).
 : >"$install/versions.txt"
 version() { echo "$1 $(dpkg-query -W -f='${source:Version}' "$2")" >>"$install/versions.txt"; }
@@ -68,7 +70,11 @@ autotools_library() {
 fetch libsdl2-dev
 version SDL2 libsdl2-dev
 if ! built sdl2; then
-  cmake_library sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # Without what the program never starts (game controllers, haptics, sensors, power, locales,
+  # URLs) and the GL and Vulkan renderers: it presents through Direct3D or the window surface.
+  cmake_library sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_OPENGL=OFF \
+    -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
   licence SDL2 "$src/LICENSE.txt"
   mark sdl2
 fi
