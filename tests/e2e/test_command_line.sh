@@ -34,6 +34,21 @@ for bad in --frobnicate --page=14 --window=7 --mute=loud stray; do
 done
 e2e_log "--help, --version: 0; unknown option and bad values: 2 with one line"
 
+# An issue folder that breaks a rule: the build's message and status 2, before any display is
+# needed; --watch alone from a program outside its build folder: status 2 with a message.
+cp -r "$KORVANE_ISSUE_DIR" "$E2E_TMP/issue"
+printf 'one\n' >"$E2E_TMP/issue/pages/03.txt"
+status=$(run_plain --issue "$E2E_TMP/issue" --watch)
+[[ $status == 2 ]] || e2e_fail "--issue on a broken folder ended with $status, expected 2"
+grep -qxF "$E2E_TMP/issue/pages/03.txt:1:1: error: no <END> line: a page ends with a line that holds exactly <END>" \
+  "$E2E_TMP/err" || e2e_fail "--issue: not the build's message: $(cat "$E2E_TMP/err")"
+cp "$KORVANE_BIN" "$E2E_TMP/korvane-elsewhere"
+env -u DISPLAY "$E2E_TMP/korvane-elsewhere" --watch >"$E2E_TMP/out" 2>"$E2E_TMP/err"
+status=$?
+[[ $status == 2 ]] || e2e_fail "--watch alone outside the build folder ended with $status, expected 2"
+grep -q -- "--watch needs --issue DIR" "$E2E_TMP/err" || e2e_fail "--watch alone: $(cat "$E2E_TMP/err")"
+e2e_log "--issue on a broken folder, --watch alone elsewhere: 2 with the message"
+
 # Page 5 as its plate shows it, against the first frames of --page=5 --skip-intro.
 reader_reference page5 "at 3 mouse 150 145" "at 3 button click"
 e2e_start_xvfb 800x600

@@ -58,6 +58,14 @@ TEST(Options, ValuesAreTakenInEveryForm) {
     EXPECT_EQ(p.options.windowScale, 0) << "no scale: the largest that fits";
     EXPECT_EQ(p.options.startPage, 13);
     EXPECT_EQ(parse({"--page=11"}).options.startPage, 11);
+
+    p = parse({"--issue", "../issue-28/", "--watch"});
+    ASSERT_EQ(p.result, OptionsResult::Run) << p.err;
+    EXPECT_EQ(p.options.issueDir, "../issue-28/");
+    EXPECT_TRUE(p.options.watch);
+    EXPECT_EQ(parse({"--issue=x"}).options.issueDir, "x");
+    EXPECT_FALSE(parse({"--page=2"}).options.watch) << "the plain start reads no folder";
+    EXPECT_TRUE(parse({"--page=2"}).options.issueDir.empty());
 }
 
 TEST(Options, HelpAndVersionPrintAndEnd) {
@@ -95,6 +103,7 @@ TEST(Options, MistakesGiveOneLineNamingThem) {
         {{"--page=0"}, "'0'"},                {{"--page=5x"}, "'5x'"},   {{"--page=-3"}, "'-3'"},
         {{"--page"}, "--page"},               {{"--window=4"}, "'4'"},   {{"--window=big"}, "'big'"},
         {{"--mute=yes"}, "--mute"},           {{"stray"}, "'stray'"},    {{"--page=2", "--bogus"}, "'--bogus'"},
+        {{"--issue"}, "--issue"},             {{"--issue="}, "--issue"}, {{"--watch=1"}, "--watch"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
