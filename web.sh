@@ -25,7 +25,7 @@ scripts/install-packages.sh scripts/packages.txt scripts/web-packages.txt
 
 # The desktop build's host tools: the issue compiler and the HTML edition writer.
 scripts/configure.sh
-cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-web-tools >/dev/null
+cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-web-tools korvane-icon >/dev/null
 
 out=build-web
 site=$out/site
@@ -40,6 +40,7 @@ if [[ ! -f "$out/engine/CMakeCache.txt" ]] || ! grep -q "^KORVANE_LIBSIDPLAYFP:P
     >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; rm -rf "$out/engine"; exit 1; }
 fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
+rm -f "$site"/korvane*.js "$site"/korvane*.wasm
 cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" "$out/engine/korvane-sid.wasm" \
   src/platform/web/shell/korvane.js src/platform/web/shell/korvane-audio.js "$site/"
 
@@ -47,9 +48,13 @@ cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" "$out/engin
 build/korvane-web-html src/platform/web/shell/index.html "$site"
 # The engine's size, for the progress line while it downloads.
 sed -i "s/@ENGINE_BYTES@/$(stat -c %s "$site/korvane-engine.wasm")/" "$site/index.html"
+# Hashed names, the manifest and its icons, the service worker, the gzipped copies.
+mkdir -p "$out/icons"
+build/korvane-icon "$out/icons" 192 512
+tools/web/finish_site.py "$site" "$out/icons" "$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$site/index.html")"
 
 if [[ $serve == 0 ]]; then exit 0; fi
 port=${KORVANE_WEB_PORT:-8027}
 echo "KORVANE web edition: http://127.0.0.1:$port/ (Ctrl+C stops)"
 cd "$site"
-exec python3 -m http.server --bind 127.0.0.1 "$port" >/dev/null 2>&1
+exec /usr/bin/python3 "$root/tools/web/serve.py" . "$port"

@@ -19,6 +19,9 @@ import time
 import unittest
 from html.parser import HTMLParser
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+from serve import SiteHandler  # noqa: E402  the bundled server's handler
+
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -33,14 +36,11 @@ SILENT = 1e-4    # RMS of the output once the sound is off
 HIDDEN_PAGE = 11
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """The site as a plain static server sends it. A test may make it answer 404 for some paths or
+class QuietHandler(SiteHandler):
+    """The site as the bundled server sends it. A test may make it answer 404 for some paths or
     send the engine under another type."""
     missing = set()
     wasm_type = None
-
-    def log_message(self, *args):
-        pass
 
     def send_head(self):
         if self.path.split("?")[0].lstrip("/") in self.missing:
@@ -48,10 +48,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             return None
         return super().send_head()
 
-    def guess_type(self, path):
+    def type_of(self, path):
         if self.wasm_type and str(path).endswith(".wasm"):
             return self.wasm_type
-        return super().guess_type(path)
+        return super().type_of(path)
+
+
+def hashed(name):
+    """The name the build gave a file of the site, with its content hash."""
+    with open(os.path.join(SITE, "..", "site-files.json"), encoding="utf-8") as f:
+        return json.load(f)["hashed"][name]
 
 
 def start_server():
@@ -501,10 +507,11 @@ class WebEditionTest(unittest.TestCase):
         b = self.browser()
         cases = [
             ("opened as a file", "file://" + os.path.join(SITE, "index.html"), {}, None, "web server"),
-            ("engine missing", self.base + "index.html", {"missing": {"korvane-engine.wasm"}}, None, "answered 404"),
-            ("network failed", self.base + "index.html", {}, ["*korvane-engine.wasm"], "network failed"),
-            ("engine script missing", self.base + "index.html", {"missing": {"korvane-engine.js"}}, None,
-             "korvane-engine.js"),
+            ("engine missing", self.base + "index.html", {"missing": {hashed("korvane-engine.wasm")}}, None,
+             "answered 404"),
+            ("network failed", self.base + "index.html", {}, ["*" + hashed("korvane-engine.wasm")], "network failed"),
+            ("engine script missing", self.base + "index.html", {"missing": {hashed("korvane-engine.js")}}, None,
+             hashed("korvane-engine.js")),
         ]
         for what, url, handler, blocked, says in cases:
             with self.subTest(what):
@@ -565,6 +572,54 @@ class WebEditionTest(unittest.TestCase):
                                                    "downloadThroughput": -1, "uploadThroughput": -1})
         wait_for("the first frame", lambda: b.state()["frames"] >= 1, 30)
         self.assertEqual(b.state()["progress"], "")
+
+    def test_bundled_server_sends_what_a_deployment_should(self):
+        import urllib.error
+        import urllib.request
+
+        def get(path, gzip=True):
+            request = urllib.request.Request(self.base + path, headers={"Accept-Encoding": "gzip"} if gzip else {})
+            try:
+                with urllib.request.urlopen(request) as r:
+                    return r.status, r.headers, r.read()
+            except urllib.error.HTTPError as e:
+                return e.code, e.headers, b""
+
+        engine = hashed("korvane-engine.wasm")
+        status, headers, body = get(engine)
+        self.assertEqual((status, headers["Content-Type"], headers["Content-Encoding"]), (200, "application/wasm", "gzip"))
+        self.assertIn("immutable", headers["Cache-Control"])
+        with open(os.path.join(SITE, engine), "rb") as f:
+            self.assertEqual(__import__("gzip").decompress(body), f.read())
+        status, headers, body = get(engine, gzip=False)
+        self.assertEqual((status, headers["Content-Encoding"]), (200, None))
+        for page in ("index.html", "", "service-worker.js", "manifest.webmanifest", "text/index.html"):
+            status, headers, _ = get(page)
+            self.assertEqual((status, headers["Cache-Control"]), (200, "no-cache"), page)
+        for unlisted in ("icons/", "icons", "text/issue.css.gz"):  # a folder without index.html, a copy's name
+            self.assertEqual(get(unlisted)[0], 404, unlisted)
+
+    def test_installable_and_offline_after_one_visit(self):
+        server = start_server()
+        base = "http://127.0.0.1:%d/" % server.server_address[1]
+        b = self.browser()
+        try:
+            b.open(base + "index.html")
+            b.driver.find_element("id", "start").click()
+            wait_for("the first frame", lambda: b.state()["frames"] >= 1)
+            wait_for("the service worker", lambda: b.js("return !!navigator.serviceWorker.controller"), 30)
+            errors = b.cdp("Page.getInstallabilityErrors", {})["installabilityErrors"]
+            self.assertEqual(errors, [])
+        finally:
+            server.shutdown()
+            server.server_close()
+        b.driver.refresh()
+        wait_for("the page, from the cache", lambda: b.js("return !!window.korvaneTest"))
+        b.driver.find_element("id", "start").click()
+        wait_for("the intro, offline", lambda: b.state()["frames"] >= 60)
+        wait_for("the intro tune, offline", lambda: b.level() > LOUD, 10)
+        b.driver.get(base + "text/page-05.html")
+        self.assertIn("page-04.html", b.driver.page_source, "the HTML edition is not kept")
 
     def test_no_canvas_shows_a_message(self):
         b = self.browser(before_load="HTMLCanvasElement.prototype.getContext = function () { return null; };")

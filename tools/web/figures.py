@@ -60,6 +60,8 @@ def site_size():
     raw = packed = 0
     for folder, _, files in os.walk(SITE):
         for name in files:
+            if name.endswith(".gz"):
+                continue  # the precompressed copies: what the gzipped size counts once
             with open(os.path.join(folder, name), "rb") as f:
                 data = f.read()
             raw += len(data)

@@ -56,7 +56,10 @@
   // the image and drawn (the image always holds the whole frame, for a new layout).
   function present(heap, at, runs) {
     test.presented += 1;
-    if (test.presented === 1) test.firstFrameAt = performance.now();
+    if (test.presented === 1) {
+      test.firstFrameAt = performance.now();
+      keepOffline();
+    }
     const row = W * 4;
     for (let r = 0; r < runs.length; r += 2) {
       const first = runs[r], rows = runs[r + 1] - first;
@@ -70,6 +73,15 @@
       }
     }
     return true;
+  }
+
+  // Once the issue has run here, the service worker keeps it for reading offline (and makes the
+  // page installable).
+  let workerAsked = false;
+  function keepOffline() {
+    if (workerAsked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    workerAsked = true;
+    navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn('KORVANE: not kept offline: ' + e));
   }
 
   // --- Sound -----------------------------------------------------------------------------------
@@ -389,9 +401,16 @@
     document.getElementById('again').focus();
   }
 
+  // In full screen Escape belongs to the reader (it leaves the intro and ends the reader), so the
+  // page asks for it where the browser lets a page keep it; F still leaves full screen.
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+    else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);
+        return null;
+      }).catch(() => {});
+    }
   }
 
   window.addEventListener('hashchange', addressChanged);
