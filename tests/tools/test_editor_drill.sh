@@ -18,11 +18,15 @@
 #   3. korvane-shot of both builds: the status panel's heading keeps "KORVANE " and changes its
 #      number, and the title of the tune playing is another; and this build's korvane-shot --issue
 #      of the copy gives the new build's frames byte for byte (the intro and the reader).
-#   4. Four breakages of the copy stop its build, each named by file and place: the build follows
+#   4. Both issues' Debian packages, this build's and the new one's, installed side by side into a
+#      temporary root (dpkg --root): each keeps its own program, menu entry, icons, man page and
+#      doc folder, and `korvane` is the newest installed, through the alternatives system, whatever
+#      the order they come in and after the newest goes.
+#   5. Four breakages of the copy stop its build, each named by file and place: the build follows
 #      the files the issue compiler read.
 #
-# Needs KORVANE_SHOT (this build's korvane-shot, for the comparison), KORVANE_TABLES and
-# KORVANE_ISSUE_DIR.
+# Needs KORVANE_SHOT (this build's korvane-shot, for the comparison), KORVANE_TABLES,
+# KORVANE_ISSUE_DIR and KORVANE_BUILD_DIR (this build, for its package).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 python=/usr/bin/python3
@@ -94,12 +98,12 @@ nice -n 15 cmake --build "$build" -j "$jobs" >"$tmp/build.log" 2>&1 ||
 [[ $("$build/korvane" --version | head -n1) == "korvane (KORVANE) $next" ]] || fail "--version: $("$build/korvane" --version)"
 nice -n 15 cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/package/*.deb)
-[[ $(dpkg-deb -f "$deb" Version) == "$next" && $(basename "$deb") == korvane_${next}_*.deb ]] ||
+[[ $(dpkg-deb -f "$deb" Version) == "$next" && $(basename "$deb") == korvane-${next}_${next}_*.deb ]] ||
   fail "the package is $(basename "$deb"), version $(dpkg-deb -f "$deb" Version)"
 dpkg-deb -f "$deb" Description | grep -q "issue $next\$" || fail "the package's summary: $(dpkg-deb -f "$deb" Description)"
 gen="$build/generated/package"
-head -n1 "$gen/changelog" | grep -q "^korvane ($next) " || fail "the changelog: $(head -n1 "$gen/changelog")"
-grep -q "^\.TH KORVANE 1 .* \"KORVANE $next\"" "$gen/korvane.1" || fail "the man page: $(head -n1 "$gen/korvane.1")"
+head -n1 "$gen/changelog" | grep -q "^korvane-$next ($next) " || fail "the changelog: $(head -n1 "$gen/changelog")"
+grep -q "^\.TH KORVANE-$next 1 .* \"KORVANE $next\"" "$gen/korvane.1" || fail "the man page: $(head -n1 "$gen/korvane.1")"
 grep -q "^Comment=Issue $next of" "$gen/korvane.desktop" || fail "the menu entry: $(grep Comment "$gen/korvane.desktop")"
 nice -n 15 "$build/korvane-unit-tests" --gtest_brief=1 >"$tmp/unit.log" 2>&1 || { tail -40 "$tmp/unit.log"; fail "unit tests fail on issue $next"; }
 KORVANE_TABLES="$build/tables.json" $python "$src/tools/stats/check_issue_texts.py" "$issue" ||
@@ -134,7 +138,47 @@ for f in "$tmp"/built/*.png; do
   cmp -s "$f" "$tmp/read/$(basename "$f")" || fail "korvane-shot --issue of issue $next differs from its build at $(basename "$f")"
 done
 
-# --- 4. four breakages, four messages ---------------------------------------------------------
+# --- 4. both issues installed side by side ----------------------------------------------------
+nice -n 15 cpack --config "$KORVANE_BUILD_DIR/CPackConfig.cmake" -B "$tmp/package-old" >"$tmp/cpack.log" 2>&1 ||
+  { cat "$tmp/cpack.log"; fail "cpack of issue $number"; }
+old_deb=$(ls "$tmp"/package-old/korvane-"$number"_*.deb) || fail "no package korvane-$number"
+root="$tmp/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+: >"$root/var/lib/dpkg/status"
+# The scripts run on this machine against the root (DPKG_ROOT), as update-alternatives allows; the
+# libraries the program needs are this machine's, not the empty root's.
+in_root() { dpkg --root="$root" --force-script-chrootless --force-depends --force-not-root --log=/dev/null "$@" \
+  >>"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg $*"; }; }
+newest_is() {  # the issue korvane and its man page lead to, or "none"
+  local link=none man=none
+  if [[ -L "$root/usr/bin/korvane" ]]; then
+    [[ $(readlink "$root/usr/bin/korvane") == /etc/alternatives/korvane ]] || fail "korvane is no alternative"
+    link=$(readlink "$root/etc/alternatives/korvane") man=$(readlink "$root/etc/alternatives/korvane.1.gz")
+  fi
+  if [[ $1 == none ]]; then
+    [[ $link == none && ! -e $root/usr/share/man/man1/korvane.1.gz ]] || fail "korvane is left, leading to $link"
+  else
+    [[ $link == /usr/bin/korvane-$1 && $man == /usr/share/man/man1/korvane-$1.1.gz ]] ||
+      fail "korvane leads to $link and its man page to $man, not to issue $1"
+  fi
+}
+in_root -i "$deb"
+in_root -i "$old_deb"  # the older issue after the newer: korvane stays the newest
+for n in "$number" "$next"; do
+  for f in usr/bin/korvane-$n usr/share/applications/korvane-$n.desktop usr/share/man/man1/korvane-$n.1.gz \
+           usr/share/icons/hicolor/64x64/apps/korvane-$n.png usr/share/doc/korvane-$n/copyright; do
+    [[ -s "$root/$f" ]] || fail "with both installed, $f is missing"
+  done
+  [[ $("$root/usr/bin/korvane-$n" --version | head -n1) == "korvane (KORVANE) $n" ]] || fail "korvane-$n is not issue $n"
+done
+newest_is "$next"
+in_root -r "korvane-$next"
+newest_is "$number"
+[[ ! -e "$root/usr/bin/korvane-$next" && -x "$root/usr/bin/korvane-$number" ]] || fail "removing issue $next took the wrong files"
+in_root -r "korvane-$number"
+newest_is none
+
+# --- 5. four breakages, four messages ---------------------------------------------------------
 printf 'number: %s\nmonth: 13\nyear: %s\nheading: KORVANE %s\n' "$next" "$next_year" "$next" >"$issue/issue.txt"
 long_title="Drill Tune $next And A Title Far Too Long"
 sed -i "1s/^Drill Tune $next /$long_title /" "$issue/tunes.txt"
@@ -151,4 +195,4 @@ for message in "$issue/issue.txt:2:8: error: the month is a number from 1 (Janua
                "$issue/assets/tune2.xm: error: byte 80: the order table needs 256 bytes, but the file ends 20 bytes later"; do
   grep -qF "$message" "$tmp/broken.log" || { cat "$tmp/broken.log"; fail "no message: $message"; }
 done
-echo "PASS: issue $next built from a copy of issue $number (every target, one version everywhere), tested, and its four faults named"
+echo "PASS: issue $next built from a copy of issue $number (every target, one version everywhere), tested, installed beside it, and its four faults named"
