@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A full disk is an error: korvane-shot and the issue compiler, whose writes fail (through a
-# preloaded write that fails always, or after some bytes with a short write first, and on a real
-# 64 KiB tmpfs in a private mount namespace), end with a non-zero status and a message naming the
-# file, and leave no cut-off file under a final name and no temporary file.
+# A full disk is an error: korvane-shot (frames and, when built with them, videos) and the issue
+# compiler, whose writes fail (through a preloaded write that fails always, or after some bytes
+# with a short write first, and on a real 64 KiB tmpfs in a private mount namespace), end with a
+# non-zero status and a message naming the file, and leave no cut-off file under a final name and
+# no temporary file.
 #
 # Needs KORVANE_SHOT, KORVANE_ISSUE_COMPILER, FAILING_WRITES (the preload library), KORVANE_ISSUE_DIR.
 set -uo pipefail
@@ -33,6 +34,17 @@ for after in 0 5000; do
       --shoot 1,2 --out "$out"
   [[ -z "$(left "$out")" ]] || fail "korvane-shot left files although no frame was written: $(left "$out")"
 done
+
+# A video (when this korvane-shot has them), its writes failing after some of the file.
+if "$KORVANE_SHOT" --help 2>&1 | grep -q -- --video && ! "$KORVANE_SHOT" --video "$tmp/x.mkv" --seconds 0.01 2>&1 | grep -q "has no video"; then
+  rm -f "$tmp/x.mkv"
+  out="$tmp/video"
+  mkdir -p "$out"
+  expect_refused "korvane-shot --video, writes failing after 20000 bytes" "$out" \
+    env LD_PRELOAD="$FAILING_WRITES" FAILING_WRITES_AFTER=20000 "$KORVANE_SHOT" --script "$tmp/script.txt" \
+      --video "$out/run.mkv" --seconds 0.5
+  [[ -z "$(left "$out")" ]] || fail "korvane-shot --video left files: $(left "$out")"
+fi
 
 # The compiler: a run that writes every output, then one that cannot; the first run's outputs stay.
 out="$tmp/compiler"
