@@ -457,6 +457,46 @@ TEST(IssueCompiler, OutputsAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(left, (std::vector<std::string>{"issue_assets.S", "issue_assets.cpp", "issue_facts.cmake", "issue_texts.cpp"}));
 }
 
+// The build's dependencies: the depfile names exactly the files the step read, with make's
+// escapes, and a step refuses a path that no make rule can carry (here a page that links to a file
+// of sources/, where names are free) rather than write it into a rule.
+TEST(IssueCompiler, TheDepfileNamesTheFilesReadAndNothingElse) {
+    IssueFolder folder;
+    const fs::path moved = folder.root() / "my $issue #2";
+    auto compile = [&](const fs::path& dir, const char* mode) {
+        const std::string command = "cd '" + folder.root().string() + "' && timeout 60 '" KORVANE_ISSUE_COMPILER "' " + mode +
+                                    " '" + dir.string() + "' out --depfile out/rules.d 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) output.append(buf, n);
+        const int status = pclose(pipe);
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    };
+    fs::rename(folder.issue(), moved);
+    RunResult r = compile(moved, "texts");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<uint8_t> bytes = readBytes(folder.out() / "rules.d");
+    const std::string rules(bytes.begin(), bytes.end());
+    const std::string escaped = fs::canonical(moved).string().replace(fs::canonical(moved).string().find(" $issue #2"), 10,
+                                                                       "\\ $$issue\\ \\#2");
+    EXPECT_EQ(rules.rfind(fs::canonical(folder.out()).string() + "/issue_texts.cpp:", 0), 0u) << rules;
+    EXPECT_EQ(std::count(rules.begin(), rules.end(), '\n'), 19) << rules;  // the rule's line and 18 files
+    for (const char* file : {"issue.txt", "pages/01.txt", "pages/13.txt", "ticker.txt", "intro-normal.txt", "tunes.txt"})
+        EXPECT_NE(rules.find(" " + escaped + "/" + file), std::string::npos) << file << " in\n" << rules;
+
+    fs::create_directories(moved / "sources");
+    fs::rename(moved / "pages/04.txt", moved / "sources/a\nb: c");
+    fs::create_symlink("../sources/a\nb: c", moved / "pages/04.txt");
+    fs::remove(folder.out() / "issue_texts.cpp");
+    r = compile(moved, "texts");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("out/rules.d: error: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the path holds byte 0x0A, which a build rule cannot carry in a file name"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(folder.out() / "issue_texts.cpp"));
+}
+
 // The issue's facts as the compiler read them, for the package: an indented, zero-padded number
 // is the number, and a heading with CMake's and C++'s special characters comes through whole (no
 // trigraph warning in the generated source either).
