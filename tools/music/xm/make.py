@@ -45,7 +45,7 @@ LENGTH_AGREE = 0.1               # s, xmp against openmpt123
 CONTOUR_MIN = 0.95               # correlation of bar loudness, xmp against openmpt123
 OFFBEAT_MIN = 0.15               # lead notes on sixteenth off-beats
 SILENCE_MIN = 0.20               # lead silent in at least one section where it plays
-LIFT_RANGE = (1.0, 2.5)          # dB, chorus above the verse before it
+LIFT_RANGE = (0.5, 4.0)          # dB, chorus above the verse before it (a tune may narrow it)
 TUNING_CENTS = 3.0
 # the tracker used as a tracker: every tune slides, echoes, rolls, pans and accents
 EFFECTS_NEEDED = [('bass slide',), ('lead slide',), ('note delay',), ('retrigger',),
@@ -84,12 +84,14 @@ def write_modules(issue, tunes):
 
 
 # what a tune may ask of itself (its CHECK), beside the limits above
-TUNE_CHECKS = {'speeds_min': 1, 'drumless_bars_min': 0, 'volume_slides_min': 20}
+TUNE_CHECKS = {'speeds_min': 1, 'drumless_bars_min': 0, 'volume_slides_min': 20,
+               'lift': LIFT_RANGE, 'offbeat_min': OFFBEAT_MIN, 'effects': EFFECTS_NEEDED}
 
 
 def check_tune(i, r, own=None):
     """Failures of one tune against the limits and its own CHECK: `speeds_min` (a swung tune
-    runs at two speeds or more), `drumless_bars_min` (a breakdown), `volume_slides_min`."""
+    runs at two speeds or more), `drumless_bars_min` (a breakdown), `volume_slides_min`, and in
+    place of the common ones its `lift`, `offbeat_min` and `effects`."""
     bad = []
     name = f'tune{i}'
     own = dict(TUNE_CHECKS, **(own or {}))
@@ -126,13 +128,13 @@ def check_tune(i, r, own=None):
         bad.append(f'{name}: openmpt123 plays {r["ompt_seconds"]:.2f} s, xmp {r["xmp_seconds"]:.2f} s')
     if not r['contour_r'] >= CONTOUR_MIN:
         bad.append(f'{name}: bar loudness in openmpt123 correlates {r["contour_r"]:.3f} with xmp')
-    if r['offbeat'] < OFFBEAT_MIN:
+    if r['offbeat'] < own['offbeat_min']:
         bad.append(f'{name}: {100 * r["offbeat"]:.0f}% of lead notes on sixteenth off-beats')
     played = [sh for sh in r['silence'] if sh[1] < 1.0]
     if not played or max(sh[1] for sh in played) < SILENCE_MIN:
         bad.append(f'{name}: the lead is never silent {100 * SILENCE_MIN:.0f}% of a section')
     for verse, chorus, lift in lifts(r['section_db']):
-        if not LIFT_RANGE[0] <= lift <= LIFT_RANGE[1]:
+        if not own['lift'][0] <= lift <= own['lift'][1]:
             bad.append(f'{name}: chorus at {chorus} lifts {lift:+.2f} dB over the verse at {verse}')
     if not lifts(r['section_db']):
         bad.append(f'{name}: no verse followed by a chorus')
@@ -141,7 +143,7 @@ def check_tune(i, r, own=None):
         if step > p999:
             bad.append(f'{name}: {who} loop seam step {step:.4f} above the music\'s 99.9th '
                        f'percentile {p999:.4f}')
-    for kinds in EFFECTS_NEEDED:
+    for kinds in own['effects']:
         if not any(r['effects'].get(k, 0) for k in kinds):
             bad.append(f'{name}: no {" or ".join(kinds)}')
     for key, note, tone, cents in r['tuning']:

@@ -262,9 +262,9 @@ def _pulse_cycle(n, width):
 
 
 # Brightness over a held note: a naive wave's cycles pass a low-pass of their own harmonics whose
-# corner falls from BRIGHT to DARK harmonics over the first cycles of the sample (about a quarter
-# of a second around C-5), and the loop holds the dark tail: the note speaks bright and mellows.
-BRIGHT, DARK, SETTLE_CYCLES = 9.0, 2.6, 160
+# corner falls from BRIGHT to DARK harmonics over the first SETTLE_CYCLES cycles of the sample
+# (0.4 s at C-5), and the loop holds the dark tail: the note speaks bright and mellows.
+BRIGHT, DARK, SETTLE_CYCLES = 12.0, 2.4, 200
 
 
 def _mellowed(cycle, corner):
@@ -342,13 +342,19 @@ def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=No
             wave += g * (1.0 - 2.0 * ((cyc * k / loop) % 1.0))
         else:
             wave += g * osc(loop, cyc, loop, spec_saw, harmonics, rolloff)
-    # darkened over the loop as a whole (it is periodic, so the seam stays): the chord's tones
-    # keep their first harmonics, the rest rolls off from about C-7 (the sample's own pitch)
+    # the chord speaks bright and mellows: its first 0.25 s (at C-4) fade from a bright copy
+    # (rolled off from the 16th harmonic of its root) into the dark one (from the 5th), which
+    # goes on as the loop (both are periodic over the loop, so the fade joins it without a step)
     spectrum = np.fft.rfft(wave - wave.mean())
-    f = np.arange(len(spectrum)) / c           # in harmonics of the chord's root at C-4
-    spectrum *= 1.0 / (1.0 + (f / 7.0) ** 4) ** 0.5
-    wave = _normalise(np.fft.irfft(spectrum, loop), peak)
-    smp = Sample(name, wave, C4 * n, loop_start=0, loop_len=loop, volume=volume, panning=pan)
+    f = np.arange(len(spectrum)) / c           # in harmonics of the chord's root
+    bright = np.fft.irfft(spectrum / (1.0 + (f / 16.0) ** 4) ** 0.5, loop)
+    dark = np.fft.irfft(spectrum / (1.0 + (f / 5.0) ** 4) ** 0.5, loop)
+    head = min(loop, int(0.25 * C4 * n))
+    fade = np.exp(-np.arange(head) / (head / 4.0))
+    fade = (fade - fade[-1]) / (1.0 - fade[-1])
+    wave = np.concatenate([fade * bright[:head] + (1.0 - fade) * dark[:head], np.roll(dark, -head)])
+    wave = _normalise(wave, peak)
+    smp = Sample(name, wave, C4 * n, loop_start=head, loop_len=loop, volume=volume, panning=pan)
     ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout)
     ins.tones = tones
     return ins
