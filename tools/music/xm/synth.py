@@ -228,6 +228,11 @@ def env_pad(attack=24, level=56, release=40):
                      (attack + release, 0)], sustain=2)
 
 
+# A held chord drifts a little to either side of its channel's place and back, over about six
+# seconds (a looped panning envelope of 50 ticks a second).
+PAN_DRIFT = Envelope([(0, 32), (80, 24), (160, 32), (240, 40), (320, 32)], loop=(0, 4))
+
+
 def env_bass(hold=44, release=4):
     return Envelope([(0, 64), (6, hold), (6 + release, 0)], sustain=1)
 
@@ -355,7 +360,8 @@ def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=No
     wave = np.concatenate([fade * bright[:head] + (1.0 - fade) * dark[:head], np.roll(dark, -head)])
     wave = _normalise(wave, peak)
     smp = Sample(name, wave, C4 * n, loop_start=head, loop_len=loop, volume=volume, panning=pan)
-    ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout)
+    ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout,
+                     pan_envelope=PAN_DRIFT)
     ins.tones = tones
     return ins
 

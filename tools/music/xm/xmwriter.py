@@ -99,10 +99,11 @@ class Envelope:
 
 class Instrument:
     def __init__(self, name, samples, envelope=None, fadeout=0, keymap=None,
-                 vibrato=(0, 0, 0, 0)):
+                 vibrato=(0, 0, 0, 0), pan_envelope=None):
         self.name = name
         self.samples = samples if isinstance(samples, list) else [samples]
         self.envelope = envelope
+        self.pan_envelope = pan_envelope   # points (tick, 0..64, 32 the channel's own panning)
         self.fadeout = fadeout
         self.keymap = keymap or [0] * 96
         self.vibrato = vibrato
@@ -124,8 +125,20 @@ class Instrument:
             if self.envelope.loop is not None:
                 vtype |= 4
                 ls, le = self.envelope.loop
-        head += bytes(env) + bytes(48)
-        head += bytes([npts, 0, sus, ls, le, 0, 0, 0, vtype, 0])
+        pan = bytearray(48)
+        ppts, ptype, psus, pls, ple = 0, 0, 0, 0, 0
+        if self.pan_envelope is not None:
+            for i, (x, y) in enumerate(self.pan_envelope.points):
+                struct.pack_into('<HH', pan, i * 4, x, y)
+            ppts, ptype = len(self.pan_envelope.points), 1
+            if self.pan_envelope.sustain is not None:
+                ptype |= 2
+                psus = self.pan_envelope.sustain
+            if self.pan_envelope.loop is not None:
+                ptype |= 4
+                pls, ple = self.pan_envelope.loop
+        head += bytes(env) + bytes(pan)
+        head += bytes([npts, ppts, sus, ls, le, psus, pls, ple, vtype, ptype])
         head += bytes(self.vibrato)
         head += struct.pack('<H', self.fadeout)
         head += bytes(22)
