@@ -631,12 +631,12 @@ class WebEditionTest(unittest.TestCase):
 
 
 class TextCollector(HTMLParser):
-    """The text of every pre, the links and the headings of one HTML file."""
+    """The text of every pre and paragraph in order, the links and the headings of one HTML file."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.pres, self.links, self.headings, self.ids, self.text = [], [], [], set(), []
-        self.in_pre = self.in_heading = 0
+        self.pres, self.blocks, self.links, self.headings, self.ids, self.text = [], [], [], [], set(), []
+        self.in_pre = self.in_heading = self.in_p = 0
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -645,6 +645,10 @@ class TextCollector(HTMLParser):
         if tag == "pre":
             self.in_pre += 1
             self.pres.append("")
+            self.blocks.append("")
+        if tag == "p":
+            self.in_p += 1
+            self.blocks.append("")
         if tag in ("h1", "h2"):
             self.in_heading += 1
             self.headings.append("")
@@ -654,6 +658,8 @@ class TextCollector(HTMLParser):
     def handle_endtag(self, tag):
         if tag == "pre":
             self.in_pre -= 1
+        if tag == "p":
+            self.in_p -= 1
         if tag in ("h1", "h2"):
             self.in_heading -= 1
 
@@ -661,6 +667,8 @@ class TextCollector(HTMLParser):
         self.text.append(data)
         if self.in_pre:
             self.pres[-1] += data
+        if self.in_pre or self.in_p:
+            self.blocks[-1] += data
         if self.in_heading:
             self.headings[-1] += data
 
@@ -701,8 +709,9 @@ class HtmlEditionTest(unittest.TestCase):
         self.assertEqual(self.files(), ["index.html"] + ["page-%02d.html" % p for p in range(1, 14)])
         for page in range(1, 14):
             c = parse(os.path.join(self.text, "page-%02d.html" % page))
-            shown = [l for pre in c.pres for l in pre.split("\n") if l.strip()]
-            wanted = [l for l in issue_page_lines(page) if l.strip()]
+            # Word for word and in order: paragraphs reflow the prose, the rest keeps its lines.
+            shown = " ".join(c.blocks).split()
+            wanted = " ".join(issue_page_lines(page)).split()
             self.assertEqual(shown, wanted, "page %d" % page)
             self.assertGreaterEqual(len(c.headings), 1, "page %d has no heading" % page)
 
@@ -721,6 +730,43 @@ class HtmlEditionTest(unittest.TestCase):
         index = parse(os.path.join(self.text, "index.html"))
         listed = [h for h in index.links if re.match(r"page-\d\d\.html$", h)]
         self.assertEqual(listed, ["page-%02d.html" % p for p in range(1, 14) if p != HIDDEN_PAGE])
+
+    def test_on_a_phone_and_to_a_screen_reader(self):
+        b = Browser(390, 844)
+        try:
+            b.cdp("Emulation.setDeviceMetricsOverride", {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            server = start_server()
+            base = "http://127.0.0.1:%d/text/" % server.server_address[1]
+            try:
+                for name in self.files():
+                    with self.subTest(name):
+                        b.driver.get(base + name)
+                        width = b.js("return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
+                        self.assertLessEqual(width[0], width[1], "scrolls sideways by %d px" % (width[0] - width[1]))
+                        if name == "index.html":
+                            self.assertEqual(b.js("return document.querySelectorAll('#contents + ol, li[value]').length"), 0)
+                            continue
+                        heading = b.js("return document.querySelector('main h1').textContent")
+                        banners = b.js("return [...document.querySelectorAll('[role=img]')].map(e => e.getAttribute('aria-label'))")
+                        self.assertTrue(all(label == heading for label in banners), banners)
+                        # A caption says what one line of its figure says; that line is hidden from
+                        # screen readers, so nothing is read twice.
+                        for caption, hidden in b.js("""return [...document.querySelectorAll('figure')].map(f => [
+                                f.querySelector('figcaption').textContent,
+                                [...f.querySelectorAll('[aria-hidden=true]')].map(e => e.textContent)])"""):
+                            self.assertLessEqual(len(hidden), 1)
+                            if hidden:
+                                words = re.sub(r"[^\x20-\x7e]", " ", hidden[0]).split()
+                                self.assertEqual(" ".join(words), caption)
+                if "page-05.html" in self.files():
+                    b.driver.get(base + "page-05.html")
+                    self.assertGreater(b.js("return document.querySelectorAll('main p').length"), 0)
+                    self.assertGreater(b.js("return document.querySelectorAll('[role=img]').length"), 0)
+            finally:
+                server.shutdown()
+                server.server_close()
+        finally:
+            b.close()
 
     def test_index_has_intro_ticker_and_tunes_but_not_the_alternative_text(self):
         body = "".join(parse(os.path.join(self.text, "index.html")).text)

@@ -123,8 +123,11 @@ std::string styleSheet() {
         << ";font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",monospace;margin:1em auto;max-width:50em;padding:0 1em}\n"
            "a{color:"
         << textColour(VARIANT_CYAN) << "}\n"
-        << "pre{font-family:inherit;line-height:1.15;margin:0;white-space:pre;overflow-x:auto}\n"
-           "figure{margin:0}\nfigcaption{position:absolute;left:-10000px}\n"
+        << "pre{font-family:inherit;line-height:1.15;margin:0;white-space:pre}\n"
+           "p{margin:0.6em 0;line-height:1.4;overflow-wrap:anywhere}\n"
+           ".scroll,.banner{overflow-x:auto;max-width:100%}\n.banner pre{font-size:min(1em,1.9vw)}\n"
+           "figure{margin:0.3em 0}\nfigcaption{position:absolute;left:-10000px}\n"
+           "ul.contents{list-style:none;padding:0}\nul.contents li{margin:0.3em 0}\n"
            "hr{border:0;margin:0.45em 0;height:1px}\nhr.bar{height:7px}\n"
            "nav{margin:1em 0}\nnav a{margin-right:1.5em}\nh1,h2{font-size:1.2em}\n";
     static const char* const COLOUR_NAMES[9] = {"", "white", "red", "green", "blue", "grey", "yellow", "purple", "cyan"};
@@ -159,50 +162,102 @@ std::string trimmed(const std::string& text) {
     return a == std::string::npos ? "" : text.substr(a, b - a + 1);
 }
 
-// A caption for a block of text art: its first line with letters in it, without the frame.
-std::string captionOf(const std::vector<std::string>& lines, int page, int part) {
-    for (const std::string& line : lines) {
-        std::string letters;
-        for (unsigned char c : line) letters += (c >= 32 && c < 127) ? static_cast<char>(c) : ' ';
-        std::string t = trimmed(letters);
-        int alnum = 0;
-        for (char c : t) alnum += std::isalnum(static_cast<unsigned char>(c)) ? 1 : 0;
-        if (alnum >= 3) {
-            std::string squeezed;
-            for (char c : t)
-                if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
-            return escaped(squeezed);
-        }
+// What a line of a page is, for its markup: block letters (a banner, shown as a picture named by
+// the page's title), prose (words with single spaces: paragraphs that reflow) or text art and
+// charts (kept as they are, in a box that scrolls sideways on a narrow screen).
+enum class LineKind { Blank, Banner, Prose, Art };
+
+LineKind kindOf(const std::string& cp437) {
+    const std::string t = trimmed(cp437);
+    if (t.empty()) return LineKind::Blank;
+    int blocks = 0, visible = 0, lower = 0;
+    for (unsigned char c : t) {
+        if (c == ' ') continue;
+        ++visible;
+        blocks += (c >= 176 && c <= 223) ? 1 : 0;  // the shades, box parts and half blocks
+        lower += (c >= 'a' && c <= 'z') ? 1 : 0;
     }
-    return "Page " + std::to_string(page) + ", part " + std::to_string(part);
+    if (blocks >= 4 && 2 * blocks >= visible) return LineKind::Banner;
+    if (lower > 0 && t.find("   ") == std::string::npos) return LineKind::Prose;
+    return LineKind::Art;
 }
 
-// The page's lines up to its end tag: rules and bars close one block of text art and open the next.
+// The words of a line of text art worth naming it by: its letters and digits without the frame,
+// or nothing when it has fewer than three.
+std::string captionText(const std::string& line) {
+    std::string letters;
+    for (unsigned char c : line) letters += (c >= 32 && c < 127) ? static_cast<char>(c) : ' ';
+    std::string squeezed;
+    int alnum = 0;
+    for (char c : trimmed(letters)) {
+        alnum += std::isalnum(static_cast<unsigned char>(c)) ? 1 : 0;
+        if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
+    }
+    return alnum >= 3 ? squeezed : "";
+}
+
+// Lines as preformatted text in their colours; `hiddenLine` (if any) is left to a caption that
+// says the same, so a screen reader reads it once.
+std::string preformatted(const std::vector<std::string>& lines, const std::vector<int>& colours, int hiddenLine = -1) {
+    std::string html = "<pre>";
+    int open = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (colours[i] != open && !lines[i].empty()) {
+            if (open) html += "</span>";
+            html += std::string("<span class=\"") + colourClass(colours[i]) + "\">";
+            open = colours[i];
+        }
+        if (static_cast<int>(i) == hiddenLine) html += "<span aria-hidden=\"true\">" + escaped(lines[i]) + "</span>";
+        else html += escaped(lines[i]);
+        if (i + 1 < lines.size()) html += "\n";
+    }
+    if (open) html += "</span>";
+    return html + "</pre>";
+}
+
+// The page's lines up to its end tag, as runs of one kind each: rules and bars end a run too.
 std::string pageBody(int page) {
     std::ostringstream html;
     std::vector<std::string> lines;
     std::vector<int> colours;
-    int part = 0;
+    LineKind kind = LineKind::Blank;
+    int chart = 0;
     auto flush = [&] {
-        bool any = false;
-        for (const std::string& l : lines) any = any || !trimmed(l).empty();
-        if (any) {
-            ++part;
-            html << "<figure>\n<figcaption>" << captionOf(lines, page, part) << "</figcaption>\n<pre>";
-            int open = 0;
+        while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back(), colours.pop_back();
+        if (kind == LineKind::Banner) {
+            html << "<div class=\"banner\" role=\"img\" aria-label=\"" << escaped(PageTitles[page]) << "\">"
+                 << preformatted(lines, colours) << "</div>\n";
+        } else if (kind == LineKind::Prose) {
+            std::string paragraph;
+            auto end = [&](int colour) {
+                if (!paragraph.empty()) html << "<p class=\"" << colourClass(colour) << "\">" << paragraph << "</p>\n";
+                paragraph.clear();
+            };
+            int colour = colours.empty() ? VARIANT_WHITE : colours[0];
             for (size_t i = 0; i < lines.size(); ++i) {
-                if (colours[i] != open && !lines[i].empty()) {
-                    if (open) html << "</span>";
-                    html << "<span class=\"" << colourClass(colours[i]) << "\">";
-                    open = colours[i];
+                std::string t = trimmed(lines[i]);
+                if (t.empty()) {
+                    end(colour);
+                    continue;
                 }
-                html << escaped(lines[i]) << (i + 1 < lines.size() ? "\n" : "");
+                if (paragraph.empty()) colour = colours[i];
+                paragraph += (paragraph.empty() ? "" : " ") + escaped(t);
             }
-            if (open) html << "</span>";
-            html << "</pre>\n</figure>\n";
+            end(colour);
+        } else if (kind == LineKind::Art) {
+            ++chart;
+            int named = -1;
+            std::string caption;
+            for (size_t i = 0; i < lines.size() && named < 0; ++i)
+                if (!(caption = captionText(lines[i])).empty()) named = static_cast<int>(i);
+            html << "<figure class=\"art\">\n<figcaption>"
+                 << (named >= 0 ? escaped(caption) : "Page " + std::to_string(page) + ", part " + std::to_string(chart))
+                 << "</figcaption>\n<div class=\"scroll\" tabindex=\"0\">" << preformatted(lines, colours, named)
+                 << "</div>\n</figure>\n";
         }
         lines.clear();
         colours.clear();
+        kind = LineKind::Blank;
     };
     for (int line = 1; line < PAGE_STORE_LINES; ++line) {
         const std::string& text = PageStore[line][page];
@@ -213,7 +268,15 @@ std::string pageBody(int page) {
             html << "<hr class=\"h" << style << (style >= 7 ? " bar" : "") << "\">\n";
             continue;
         }
-        lines.push_back(colourTagVariant(text) != 0 ? std::string() : text);
+        const std::string shown = colourTagVariant(text) != 0 ? std::string() : text;
+        const LineKind k = kindOf(shown);
+        if (k == LineKind::Blank) {
+            if (kind != LineKind::Blank) lines.push_back(shown), colours.push_back(LineColourTable[line][page]);
+            continue;
+        }
+        if (k != kind && kind != LineKind::Blank) flush();
+        if (lines.empty()) kind = k;
+        lines.push_back(shown);
         colours.push_back(LineColourTable[line][page]);
     }
     flush();
@@ -294,13 +357,13 @@ int main(int argc, char** argv) {
     std::ostringstream index;
     index << documentHead(title) << "<header>\n<h1>" << title << "</h1>\n<p>"
           << escaped(NormalIntroTextSet.lines[1]) << "</p>\n<p><a href=\"../index.html\">the web edition</a></p>\n</header>\n"
-          << "<main>\n<h2 id=\"contents\">Contents</h2>\n<ol>\n";
+          << "<main>\n<h2 id=\"contents\">Contents</h2>\n<ul class=\"contents\">\n";
     for (int p : listedPages())
-        index << "<li value=\"" << p << "\"><a href=\"" << pageFile(p) << "\">" << escaped(PageTitles[p]) << "</a></li>\n";
-    index << "</ol>\n<h2 id=\"intro\">Intro</h2>\n<pre>";
+        index << "<li><a href=\"" << pageFile(p) << "\">" << escaped(PageTitles[p]) << "</a></li>\n";
+    index << "</ul>\n<h2 id=\"intro\">Intro</h2>\n<div class=\"scroll\" tabindex=\"0\"><pre>";
     for (int n = 2; n <= INTRO_LINE_COUNT; ++n) index << escaped(NormalIntroTextSet.lines[n]) << (n < INTRO_LINE_COUNT ? "\n" : "");
     std::string scroller = NormalIntroTextSet.scroller;
-    index << "</pre>\n<p>" << escaped(trimmed(scroller)) << "</p>\n<h2 id=\"ticker\">Ticker</h2>\n<p>" << tickerHtml()
+    index << "</pre></div>\n<p>" << escaped(trimmed(scroller)) << "</p>\n<h2 id=\"ticker\">Ticker</h2>\n<p>" << tickerHtml()
           << "</p>\n<h2 id=\"tunes\">Tunes</h2>\n<ol>\n";
     for (int t = 1; t <= TUNE_COUNT; ++t)
         index << "<li>" << escaped(TuneTable[t].title) << " by " << escaped(TuneTable[t].composer) << "</li>\n";
