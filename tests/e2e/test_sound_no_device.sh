@@ -3,6 +3,7 @@
 # before the intro, and it has the keyboard without a window manager: Return, typed as a person
 # types it, dismisses it. Then the intro runs without music, and the reader runs silently with no
 # further message. Of all the sound libraries' complaints, one line of the program's reaches stderr.
+# Ended by SIGTERM while the box is up, the program takes its box with it.
 source "$E2E_LIB"
 
 e2e_start_xvfb 800x600
@@ -59,4 +60,14 @@ xdotool keyup Escape
 e2e_expect_status 0
 [[ $(wc -l <"$E2E_TMP/korvane.err") == 1 ]] && grep -q '^korvane: no sound output (.*); the magazine goes on silently$' "$E2E_TMP/korvane.err" ||
   e2e_fail "stderr is not the one line about the sound: $(head -c 2000 "$E2E_TMP/korvane.err")"
+
+env SDL_VIDEODRIVER=x11 "${no_output[@]}" "$KORVANE_BIN" >/dev/null 2>&1 &
+KORVANE_PID=$!
+E2E_PIDS+=($KORVANE_PID)
+e2e_wait_until 15 box_shown || e2e_fail "no \"Error\" message box the second time"
+kill -TERM "$KORVANE_PID"
+e2e_wait_exit 5 || e2e_fail "SIGTERM did not end the program while its box was up"
+e2e_expect_status 143
+box_gone() { ! box_shown; }
+e2e_wait_until 5 box_gone || e2e_fail "the box stayed up after the program ended"
 e2e_pass

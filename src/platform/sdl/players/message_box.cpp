@@ -7,9 +7,14 @@
 #ifndef _WIN32
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 #include <future>
 #include <thread>
 #include <type_traits>
@@ -128,9 +133,22 @@ void keyboardToTheBox(Xlib x, Display* d, int answered, std::promise<void> watch
     x.closeDisplay(d);
 }
 
+// SDL shows the box from a child process of its own. Should the program end while the box is up
+// (a signal, the display lost), the child would stay behind with the box; it ends with the
+// program instead.
+std::atomic<pid_t> boxParent{0};
+void childGoesWithItsParent() {
+    pid_t parent = boxParent.load();
+    if (parent == 0) return;  // another fork: not the box's
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);  // the program ended before the child could ask
+}
+
 }  // namespace
 
 void showErrorBox(const char* text) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, childGoesWithItsParent); });
     Xlib x{};
     Display* d = nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -149,7 +167,9 @@ void showErrorBox(const char* text) {
     } else if (d) {
         x.closeDisplay(d);
     }
+    boxParent.store(getpid());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, sdlProgramWindow());
+    boxParent.store(0);
     if (watcher.joinable()) {
         ssize_t written = write(answered[1], "", 1);
         (void)written;
