@@ -80,7 +80,7 @@ def draw(path, title, r):
                                  '#d62828'])
     for k, v in enumerate(shares):
         ax.text(k, v + 0.5, f'{v:.1f}', ha='center', fontsize=8)
-    ax.set_title(f'power per band (%), above 2 kHz {shares[3:].sum():.1f}%')
+    ax.set_title(f'power per band (%), above 2 kHz {100 * r["high"]:.1f}%')
     ax.tick_params(axis='x', labelsize=8)
 
     ax = fig.add_subplot(gs[2, 0])
@@ -110,6 +110,9 @@ def draw(path, title, r):
     worst = max(r['tuning'], key=lambda t: abs(t[3]))
     text = [
         f'xmp       {r["xmp_seconds"]:7.2f} s   RMS {r["rms"]:6.2f}   peak {r["peak"]:6.2f} dBFS',
+        f'loudness {r["lufs"]:6.2f} LUFS (-18..-14), centroid {r["centroid"]:4.0f} Hz (350..800)',
+        f'120-400 Hz {100 * r["low_mid"]:4.1f}% (>=16)  400-2k {100 * r["mid"]:4.1f}% (<=32)',
+        f'above 2 kHz {100 * r["high"]:4.1f}% (2.5..9)  lead {100 * r["lead_share"]:4.1f}% (<=30)',
         f'openmpt123 {r.get("ompt_seconds", 0):6.2f} s   peak {r.get("ompt_peak", 0):6.2f} dBFS',
         f'loop seam step {r["seam"][0]:.3f} (99.9% of steps {r["seam"][1]:.3f})',
         f'lead notes {r["lead_notes"]}, on sixteenth off-beats {100 * r["offbeat"]:.0f}%',
