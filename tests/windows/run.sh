@@ -24,10 +24,11 @@ echo "windows: built in $((built - started)) s, Wine prefix in $((SECONDS - buil
 export KORVANE_EXE="$root/build-win/korvane.exe" KORVANE_BIN="$root/build/korvane" \
   KORVANE_SHOT="$root/build/korvane-shot" KORVANE_TABLES="$root/build/tables.json" E2E_LIB="$root/tests/e2e/lib.sh"
 failed=()
+# Each step ends within ten minutes, whatever hangs under Wine.
 run() {  # run NAME COMMAND...
   local name=$1 begun=$SECONDS
   shift
-  if "$@" >"$tmp/$name.log" 2>&1; then
+  if timeout -k 10 600 "$@" >"$tmp/$name.log" 2>&1; then
     echo "windows: $name passed ($((SECONDS - begun)) s)"
   else
     echo "windows: $name FAILED ($((SECONDS - begun)) s)"
