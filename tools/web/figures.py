@@ -93,11 +93,10 @@ def browser(width=800, height=600):
 
 
 def server():
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from serve import SiteHandler  # the bundled server: gzipped copies where the site has them
 
-    handler = functools.partial(Quiet, directory=SITE)
+    handler = functools.partial(SiteHandler, directory=SITE)
     s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=s.serve_forever, daemon=True).start()
     return s
@@ -140,12 +139,20 @@ def web():
     time.sleep(1)
     reader = share(root)
     d.quit()
+    d, service = browser(1920, 1080)
+    d.get(url + "#page=1")
+    d.find_element("id", "start").click()
+    while d.execute_script("return korvaneTest.state().phase") != 2:
+        time.sleep(0.01)
+    time.sleep(1)
+    large = share(service.process.pid)
+    d.quit()
     s.shutdown()
-    return starts, intro, reader
+    return starts, intro, reader, large
 
 
-def desktop():
-    xvfb = subprocess.Popen(["Xvfb", ":93", "-screen", "0", "800x600x24", "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+def desktop(size="800x600"):
+    xvfb = subprocess.Popen(["Xvfb", ":93", "-screen", "0", size + "x24", "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
     env = dict(os.environ, DISPLAY=":93", SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
     time.sleep(1)
     program = subprocess.Popen([os.path.join(ROOT, "build", "korvane")], env=env)
@@ -155,16 +162,21 @@ def desktop():
     time.sleep(1)
     reader = share(program.pid)
     program.kill()
+    program.wait()
     xvfb.kill()
+    xvfb.wait()
     return intro, reader
 
 
 raw, packed = site_size()
 print("site: %.2f MB, %.2f MB gzipped" % (raw / 1e6, packed / 1e6))
-starts, web_intro, web_reader = web()
+starts, web_intro, web_reader, web_large = web()
 desk_intro, desk_reader = desktop()
+_, desk_large = desktop("1920x1080")
 for name, (load, frame, sound) in starts.items():
     print("cold click at the load (%s): load %.0f ms, first frame %.0f ms, first sound %s"
           % (name, load, frame, "%.0f ms" % sound if sound else "none within 30 s"))
 print("share of a core, intro:  web %.2f, desktop %.2f (ratio %.1f)" % (web_intro, desk_intro, web_intro / max(desk_intro, 1e-6)))
 print("share of a core, reader: web %.2f, desktop %.2f (ratio %.1f)" % (web_reader, desk_reader, web_reader / max(desk_reader, 1e-6)))
+print("share of a core, reader at 1920 x 1080: web %.2f, desktop %.2f (ratio %.1f)"
+      % (web_large, desk_large, web_large / max(desk_large, 1e-6)))
