@@ -1,7 +1,7 @@
 """Tune 2, "Night Shift" by Mirage: moody minor electro at night, D minor, 108 BPM.
 
-Form (bars): intro 8 | theme A 16 | bridge B 8 | break 8 | theme A' 16 | bridge B' 16 |
-outro 4 -> intro. Channels: 1 drums (claps for snares), 2 bass, 3 pads / pulse pluck
+Form (bars): intro 8 | theme A 16 (swung) | bridge B 8 | break 8 (no drums) | theme A' 16
+(swung) | bridge B' 16 | outro 4 -> intro. Channels: 1 drums (claps for snares), 2 bass, 3 pads / pulse pluck
 sequence (left), 4 saw lead (right).
 """
 

@@ -1,7 +1,7 @@
 """Tune 4, "Last Disk Out" by Vektor: the driving upbeat finale, A major, 140 BPM.
 
-Form (bars): intro 8 | verse A 16 | chorus B 16 | break 8 (half time) | verse A' 16 |
-chorus B' 16 (a step up, in B) | outro 8 (back in A) -> intro. Channels: 1 drums, 2 bass,
+Form (bars): intro 8 | verse A 16 | chorus B 16 (swung) | break 8 (half time) | verse A' 16
+(swung) | chorus B' 16 (a step up, in B) | outro 8 (back in A) -> intro. Channels: 1 drums, 2 bass,
 3 chip arpeggios / chord stabs (left), 4 lead (right).
 """
 
