@@ -98,3 +98,18 @@ function(korvane_check_issue_folder dir)
     message(FATAL_ERROR "${licence}: ${licence_bytes} bytes; a licence of at most 1 MiB is expected")
   endif()
 endfunction()
+
+# A file in GEN that holds the folder's path and is rewritten only when the path changes: the
+# compiler's steps depend on it, so pointing the build at another folder compiles that one.
+#   korvane_issue_folder_stamp(GEN DIR OUT_VAR)
+function(korvane_issue_folder_stamp gen dir out)
+  set(stamp "${gen}/issue_folder.txt")
+  set(stamped "")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" stamped)
+  endif()
+  if(NOT stamped STREQUAL "${dir}\n")
+    file(WRITE "${stamp}" "${dir}\n")
+  endif()
+  set(${out} "${stamp}" PARENT_SCOPE)
+endfunction()
