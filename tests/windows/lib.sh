@@ -65,13 +65,16 @@ win_references() {
 }
 
 # True when a fresh screenshot equals the references NAME-*.png wherever they agree. The reader's
-# news ticker (glyph rows 569..580 between its clip columns) is left out as well: it runs on with
-# every frame, past what the references show.
+# news ticker (glyph rows 569..580 between its clip columns) and the intro's scroller (SCROLLER_Y
+# and the big glyphs' 16 rows, columns SCROLLER_CLIP_LEFT..SCROLLER_CLIP_RIGHT) are left out as
+# well: they run on with every frame, past what the references show, and a pixel that happens to
+# stay dark in all ten references would otherwise be held to a frame the screenshot missed.
 WIN_DIFF=""
 WIN_TICKER=24,569,730,12
+WIN_SCROLLER=51,482,699,16
 win_screen_is() {
-  local moving=()
-  [[ "$1" == intro ]] || moving=(--moving "$WIN_TICKER")
+  local moving=(--moving "$WIN_TICKER")
+  [[ "$1" == intro ]] && moving=(--moving "$WIN_SCROLLER")
   e2e_shot "$E2E_TMP/screen.png"
   WIN_DIFF=$(/usr/bin/python3 "$WIN_FRAMES" "${moving[@]}" "$E2E_TMP/screen.png" "$E2E_TMP/refs/$1"-*.png 2>/dev/null)
 }
