@@ -65,7 +65,7 @@ void BM_TextChangeToNextFrame(benchmark::State& state) {
     readIssueFolder(ISSUE, &shown, [](const std::string&) { return false; }, nullptr);
     fakeReset();
     useIssue(&shown);
-    startUp();
+    korvane::core::startUp();
     loadPage(5);
     scrollTo(97, 1);
     for (auto _ : state) {
@@ -73,10 +73,10 @@ void BM_TextChangeToNextFrame(benchmark::State& state) {
         IssueReading reading = readIssueFolder(ISSUE, next.get(), [](const std::string&) { return false; }, nullptr);
         if (!reading.ok) state.SkipWithError("the issue folder breaks a rule");
         next->pages[5][106] = "A LINE CHANGED IN THE FOLDER";
-        switchIssue(next.get());
+        korvane::core::switchIssue(next.get());
         composeReaderFrame();
         state.PauseTiming();
-        switchIssue(&shown);
+        korvane::core::switchIssue(&shown);
         state.ResumeTiming();
     }
     useIssue(nullptr);

@@ -47,7 +47,7 @@ std::string benchTickerText() {
 
 void setUpReader() {
     fakeReset();
-    startUp();
+    korvane::core::startUp();
     fillBenchPage();
     TickerText = benchTickerText();
     reader.currentPage = reader.displayedPage = BENCH_PAGE;

@@ -11,9 +11,11 @@ file(STRINGS "${SOURCE_DIR}/LICENSE" copyright REGEX "^Copyright " LIMIT_COUNT 1
 string(REPLACE "\"" "\\\"" copyright "${copyright}")
 string(REPLACE "\"" "\\\"" report "${REPORT_ADDRESS}")
 set(text "// Written by cmake/build_info.cmake.\n#include \"core/build_info.h\"\n
+namespace korvane::core {\n
 const char* const KORVANE_BUILD_COMMIT = \"${commit}\";
 const char* const KORVANE_COPYRIGHT = \"${copyright}\";
-const char* const KORVANE_REPORT_ADDRESS = \"${report}\";\n")
+const char* const KORVANE_REPORT_ADDRESS = \"${report}\";\n
+}  // namespace korvane::core\n")
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)
 endif()

@@ -19,6 +19,8 @@
 #include "core/issue_switch.h"
 #include "reader/issue_messages.h"
 
+namespace korvane::core {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -174,3 +176,5 @@ void followIssueFolder() {
         std::fprintf(stderr, "%s: the saved issue is shown\n", folderName.c_str());
     }
 }
+
+}  // namespace korvane::core

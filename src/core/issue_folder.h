@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace korvane::core {
+
 constexpr int ISSUE_FOLDER_ERROR_STATUS = 2;  // the folder breaks a rule, or cannot be watched
 constexpr int WATCH_QUIET_MS = 50;            // a change is read once the folder has been quiet this long
 
@@ -28,3 +30,5 @@ bool watchIssueFolder(std::string* err);
 // first errors in the panel. Every message goes to stderr too, and "DIR: the saved issue is shown"
 // when a saved issue has been switched in.
 void followIssueFolder();
+
+}  // namespace korvane::core

@@ -10,6 +10,8 @@
 #include "reader/reader.h"
 #include "render/glyph_text.h"
 
+namespace korvane::core {
+
 namespace {
 
 bool sameBytes(const EmbeddedBytes& a, const EmbeddedBytes& b) {
@@ -42,3 +44,5 @@ void switchIssue(const IssueInMemory* next) {
 
     if (restartTune) startTune(currentTune);
 }
+
+}  // namespace korvane::core

@@ -5,6 +5,8 @@
 
 struct IssueInMemory;
 
+namespace korvane::core {
+
 // Whether a switch may happen now: not while the page transition runs.
 bool readerCanSwitchIssue();
 // Makes `next` the issue in use (useIssue) and shows it from the next frame on. The tune playing
@@ -13,3 +15,5 @@ bool readerCanSwitchIssue();
 // returns (the caller may free it), but for the module bytes that did not change: the player has
 // them, so the caller keeps those alive (they may move into `next`).
 void switchIssue(const IssueInMemory* next);
+
+}  // namespace korvane::core

@@ -7,6 +7,7 @@
 #include "core/spine.h"
 
 int main(int argc, char** argv) {
+    using namespace korvane::core;
     std::string err;
     switch (parseOptions(argc, argv, &programOptions, &err)) {
     case OptionsResult::Help:

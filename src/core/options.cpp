@@ -9,6 +9,8 @@
 #include "content/content.h"
 #include "content/issue_data.h"
 
+namespace korvane::core {
+
 ProgramOptions programOptions;
 
 namespace {
@@ -167,3 +169,5 @@ OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::
     }
     return OptionsResult::Run;
 }
+
+}  // namespace korvane::core

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace korvane::core {
+
 struct ProgramOptions {
     bool windowed = false;
     int windowScale = 0;  // 1..3, or 0 for the largest that fits the desktop
@@ -32,3 +34,5 @@ OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::
 // GNU's forms; reportTo is the address faults go to, copyright the code's copyright line.
 std::string helpText(const char* reportTo);
 std::string versionText(const char* buildCommit, const char* copyright, const char* reportTo);
+
+}  // namespace korvane::core

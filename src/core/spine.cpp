@@ -11,6 +11,8 @@
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
 
+namespace korvane::core {
+
 bool openScreen() {
     // In a window its close button ends the program; full screen has no close button to offer.
     setCloseRequestExits(programOptions.windowed);
@@ -127,3 +129,5 @@ void runProgram() {
     handOver();
     runReader();
 }
+
+}  // namespace korvane::core

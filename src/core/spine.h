@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace korvane::core {
+
 constexpr int HANDOVER_PAUSE_MS = 50;
 constexpr int READER_FRAME_SLEEP_MS = 1;
 constexpr int WHEEL_SETUP_PAUSE_MS = 5;
@@ -35,3 +37,5 @@ bool readerFrame(); // one pass of the reader loop; false when Escape or the exi
 void setBetweenReaderFrames(void (*step)());
 [[noreturn]] void runReader();
 [[noreturn]] void runProgram();
+
+}  // namespace korvane::core

@@ -18,6 +18,8 @@
 #include "reader/reader_state.h"
 #include "reader/transition.h"
 
+namespace korvane::core {
+
 namespace {
 
 enum class Phase { NotStarted, Intro, HandOver, Reader, Ended };
@@ -58,6 +60,8 @@ void beginHandOver() {
 
 }  // namespace
 
+// C linkage: the page calls these by their plain names (_korvaneStart ...), which a namespace does
+// not change.
 extern "C" {
 
 // 1 once the program is up; 0 when no display can be had. A link to a page (1..13) opens the
@@ -145,3 +149,5 @@ void korvaneGoTo(int page, int line) {
 }
 
 }  // extern "C"
+
+}  // namespace korvane::core

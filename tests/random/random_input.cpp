@@ -34,6 +34,8 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::core;
+
 namespace {
 
 using Kind = InputEvent::Kind;

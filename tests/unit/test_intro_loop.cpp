@@ -19,6 +19,8 @@
 #include "render/framebuffer.h"
 #include "test_intro_fixture.h"
 
+using namespace korvane::core;
+
 namespace {
 
 using Kind = InputEvent::Kind;

@@ -17,6 +17,8 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::core;
+
 namespace {
 
 using Calls = std::vector<std::string>;

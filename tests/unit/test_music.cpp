@@ -76,11 +76,11 @@ TEST_F(Music, SwitchingOffAndOnRestartsTheTune) {
 // later, tune 1.
 TEST_F(Music, TheHandOverStopsTheSidTuneBeforeTuneOneStarts) {
     fakeSchedule(3, {InputEvent::Kind::KeyDown, VK_ESCAPE});
-    runIntro();
+    korvane::core::runIntro();
     int pausedBefore = fakePausedMilliseconds();
     EXPECT_EQ(fakePlayerCalls(),
               (Calls{"startSidTune " + std::to_string(IntroSidTune.size) + " 2", "resumeSidTune", "stopSidTune"}));
-    handOver();
+    korvane::core::handOver();
     EXPECT_EQ(fakePausedMilliseconds() - pausedBefore, 50);
     EXPECT_EQ(fakePlayerCalls(), (Calls{"startSidTune " + std::to_string(IntroSidTune.size) + " 2", "resumeSidTune",
                                         "stopSidTune", "playModule stop", play(1)}));

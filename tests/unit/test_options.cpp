@@ -15,6 +15,8 @@
 #include "platform/fake/fake_platform.h"
 #include "reader/reader.h"
 
+using namespace korvane::core;
+
 namespace {
 
 struct Parsed {

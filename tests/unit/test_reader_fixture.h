@@ -194,7 +194,7 @@ class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fakeReset();
-        ASSERT_TRUE(startUp());
+        ASSERT_TRUE(korvane::core::startUp());
         installFont();
         resetReaderState();
         fakeClearPlayerCalls();

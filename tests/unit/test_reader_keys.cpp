@@ -6,6 +6,8 @@
 
 #include "test_reader_fixture.h"
 
+using namespace korvane::core;
+
 namespace {
 
 class ReaderKeys : public fixture::ReaderTest {

@@ -10,6 +10,8 @@
 #include "platform/fake/fake_platform.h"
 #include "reader/reader.h"
 
+using namespace korvane::core;
+
 namespace {
 
 using Kind = InputEvent::Kind;

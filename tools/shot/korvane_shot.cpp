@@ -59,6 +59,8 @@
 #include "video_sound.h"
 #endif
 
+using namespace korvane::core;
+
 namespace {
 
 constexpr long long MAX_WHEEL_NOTCHES = 10000;

@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: korvane-web-html TEMPLATE SITE\n");
         return 2;
     }
-    if (!startUp()) {
+    if (!korvane::core::startUp()) {
         std::fprintf(stderr, "korvane-web-html: the engine did not start\n");
         return 1;
     }

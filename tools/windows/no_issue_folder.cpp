@@ -6,6 +6,8 @@
 
 #include "core/issue_folder.h"
 
+namespace korvane::core {
+
 bool loadIssueFolder(const std::string& /*dir*/) {
     std::fputs("korvane: --issue is not available in the Windows edition: it shows the issue built into it\n",
                stderr);
@@ -20,3 +22,5 @@ bool watchIssueFolder(std::string* err) {
 }
 
 void followIssueFolder() {}
+
+}  // namespace korvane::core
