@@ -11,17 +11,17 @@
 
 static void BM_IntroFrame(benchmark::State& state) {
     fakeReset();
-    prepareIntroLogo();
+    korvane::intro::prepareIntroLogo();
     loadIntroTextSets();
-    prepareIntroFont();
-    resetIntroScene();
+    korvane::intro::prepareIntroFont();
+    korvane::intro::resetIntroScene();
     clearFramebuffer();
     double clock = 0.0;
     for (auto _ : state) {
         fakeSetClock(clock);
         clock += FAKE_FRAME_SECONDS;
-        composeIntroFrame();
-        clearIntroFrame();
+        korvane::intro::composeIntroFrame();
+        korvane::intro::clearIntroFrame();
         benchmark::DoNotOptimize(Framebuffer);
         benchmark::ClobberMemory();
     }

@@ -35,8 +35,8 @@ bool startUp() {
     if (introTuneWillPlay()) warmUpSidPlayer();
     // The issue's tables, then the intro's, all before the display opens.
     loadIssue();
-    prepareIntroLogo();
-    prepareIntroFont();
+    intro::prepareIntroLogo();
+    intro::prepareIntroFont();
     resetReaderState();
     openOnPage(programOptions.startPage);
     if (!openScreen()) return false;
@@ -55,7 +55,7 @@ bool introTunePlaying = false;        // beginIntro started the SID tune
 }  // namespace
 
 void beginIntro(bool withTune) {
-    resetIntroScene();
+    intro::resetIntroScene();
     clearFramebuffer();  // later frames clear only the rows they drew
     introTunePlaying = withTune;
     if (!withTune) return;
@@ -67,10 +67,10 @@ void beginIntro(bool withTune) {
 bool introFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
     if (isEscapePress(keyState(VK_ESCAPE)) || mouseLeftDown()) return false;
-    composeIntroFrame();
+    intro::composeIntroFrame();
     presentFrame(Framebuffer);
-    clearIntroFrame();
-    pollHiddenSwitch();
+    intro::clearIntroFrame();
+    intro::pollHiddenSwitch();
     return true;
 }
 

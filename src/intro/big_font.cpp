@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "render/framebuffer.h"
 
+namespace korvane::intro {
+
 int32_t fontPixels[FONT_SHEET_WIDTH * FONT_SHEET_ROWS];
 uint32_t fontPalette[256];
 
@@ -167,3 +169,5 @@ void drawScroller() {
         if (intro.scrollIndex > static_cast<int>(text.size())) intro.scrollIndex = 1;
     }
 }
+
+}  // namespace korvane::intro

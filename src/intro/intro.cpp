@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "render/framebuffer.h"
 
+namespace korvane::intro {
+
 uint32_t logoPalette[256];
 int32_t logoPixels[LOGO_WIDTH * LOGO_IMAGE_ROWS];
 
@@ -194,3 +196,5 @@ void pollHiddenSwitch() {
     intro.scrollIndex = 1;
     intro.scrollOffset = 0.0;
 }
+
+}  // namespace korvane::intro

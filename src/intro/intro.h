@@ -3,6 +3,8 @@
 // it, presents it, clears it and polls the hidden switch.
 #pragma once
 
+namespace korvane::intro {
+
 void prepareIntroLogo();
 void prepareIntroFont();
 
@@ -12,3 +14,5 @@ void composeIntroFrame();
 // After presenting: clears the rows the frame drew in, which leaves the frame all black again.
 void clearIntroFrame();
 void pollHiddenSwitch();   // J + Q + X: alternative texts and logo, scroller from the start
+
+}  // namespace korvane::intro

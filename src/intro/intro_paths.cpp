@@ -1,5 +1,7 @@
 #include "intro/intro_paths.h"
 
+namespace korvane::intro {
+
 void useBaselineIntroPaths(bool baseline) {
     chooseBarForms(baseline);
     chooseLogoForms(baseline);
@@ -7,3 +9,5 @@ void useBaselineIntroPaths(bool baseline) {
 }
 
 bool introUsesAvx2() { return barFormsAreAvx2() && logoFormsAreAvx2() && bigGlyphFormsAreAvx2(); }
+
+}  // namespace korvane::intro

@@ -4,6 +4,8 @@
 
 #include "render/vector_paths.h"
 
+namespace korvane::intro {
+
 // True switches the bar, logo and big-glyph steps to their baseline forms, false back to the best.
 void useBaselineIntroPaths(bool baseline);
 // True while all three use their AVX2 forms.
@@ -16,3 +18,5 @@ void chooseLogoForms(bool baseline);  // intro.cpp
 bool logoFormsAreAvx2();
 void chooseBigGlyphForms(bool baseline);  // big_font.cpp
 bool bigGlyphFormsAreAvx2();
+
+}  // namespace korvane::intro

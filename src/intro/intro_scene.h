@@ -8,6 +8,8 @@
 #include "content/content.h"
 #include "intro/intro.h"
 
+namespace korvane::intro {
+
 // --- Layout ------------------------------------------------------------------------------------
 constexpr int LOGO_WIDTH = 800;          // image columns
 constexpr int LOGO_VARIANT_ROWS = 65;    // rows 0..64 variant 0, rows 65..129 variant 1
@@ -94,3 +96,5 @@ void drawScroller();
 
 // x of a line of `length` characters centred on the screen.
 int centredLineX(int length);
+
+}  // namespace korvane::intro

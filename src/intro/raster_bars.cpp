@@ -6,6 +6,8 @@
 #include "intro/intro_scene.h"
 #include "render/framebuffer.h"
 
+namespace korvane::intro {
+
 namespace {
 
 // Band A (red), rows 390..410, shaded light to dark towards its edges; band B is the same in blue.
@@ -66,3 +68,5 @@ void drawStaticBars() {
 void drawMovingBar(int top) {
     for (int r = 0; r < MOVING_BAR_ROWS; ++r) fillBarRow(top + r, MOVING_BAR[r]);
 }
+
+}  // namespace korvane::intro

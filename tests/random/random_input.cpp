@@ -35,6 +35,7 @@
 #include "render/framebuffer.h"
 
 using namespace korvane::core;
+using namespace korvane::intro;
 
 namespace {
 

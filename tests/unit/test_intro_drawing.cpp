@@ -11,6 +11,8 @@
 #include "render/framebuffer.h"
 #include "test_intro_fixture.h"
 
+using namespace korvane::intro;
+
 namespace {
 
 using introtest::BACKGROUND;

@@ -35,22 +35,22 @@ inline void setPaletteEntry(std::vector<uint8_t>& palette, int i, uint32_t colou
 // Logo: variant 0 is index 1 over image columns 51..751 with a mark (index 3) at row 5 column 50
 // and a hole (index 4, palette colour 0) at row 25 column 301; variant 1 is index 2 throughout.
 inline void useFixtures() {
-    std::vector<uint8_t> fontPaletteBytes(768, 0), sheet(FONT_SHEET_WIDTH * FONT_SHEET_ROWS, 0);
+    std::vector<uint8_t> fontPaletteBytes(768, 0), sheet(korvane::intro::FONT_SHEET_WIDTH * korvane::intro::FONT_SHEET_ROWS, 0);
     setPaletteEntry(fontPaletteBytes, 1, FONT_INK);
     for (int code = 33; code <= 93; ++code)
         for (int r = 0; r < 16; ++r)
-            for (int j = 0; j < 16; ++j) sheet[r * FONT_SHEET_WIDTH + (code - 32) * 16 + j] = code == '#' ? 2 : 1;
-    prepareIntroFontFrom(sheet.data(), fontPaletteBytes.data());
+            for (int j = 0; j < 16; ++j) sheet[r * korvane::intro::FONT_SHEET_WIDTH + (code - 32) * 16 + j] = code == '#' ? 2 : 1;
+    korvane::intro::prepareIntroFontFrom(sheet.data(), fontPaletteBytes.data());
 
-    std::vector<uint8_t> logoPaletteBytes(768, 0), image(LOGO_WIDTH * LOGO_IMAGE_ROWS, 0);
+    std::vector<uint8_t> logoPaletteBytes(768, 0), image(korvane::intro::LOGO_WIDTH * korvane::intro::LOGO_IMAGE_ROWS, 0);
     setPaletteEntry(logoPaletteBytes, 1, LOGO_WHITE);
     setPaletteEntry(logoPaletteBytes, 2, LOGO_RED);
     setPaletteEntry(logoPaletteBytes, 3, LOGO_MARK);
-    for (int r = 0; r < LOGO_IMAGE_ROWS; ++r)
-        for (int c = 51; c <= 751; ++c) image[r * LOGO_WIDTH + c] = r < LOGO_VARIANT_ROWS ? 1 : 2;
-    image[5 * LOGO_WIDTH + 50] = 3;
-    image[25 * LOGO_WIDTH + 301] = 4;
-    prepareIntroLogoFrom(logoPaletteBytes.data(), image.data());
+    for (int r = 0; r < korvane::intro::LOGO_IMAGE_ROWS; ++r)
+        for (int c = 51; c <= 751; ++c) image[r * korvane::intro::LOGO_WIDTH + c] = r < korvane::intro::LOGO_VARIANT_ROWS ? 1 : 2;
+    image[5 * korvane::intro::LOGO_WIDTH + 50] = 3;
+    image[25 * korvane::intro::LOGO_WIDTH + 301] = 4;
+    korvane::intro::prepareIntroLogoFrom(logoPaletteBytes.data(), image.data());
 }
 
 }  // namespace introtest

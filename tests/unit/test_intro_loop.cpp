@@ -20,6 +20,7 @@
 #include "test_intro_fixture.h"
 
 using namespace korvane::core;
+using namespace korvane::intro;
 
 namespace {
 

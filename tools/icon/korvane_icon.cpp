@@ -33,7 +33,7 @@ struct Box {
     int x0, y0, x1, y1;  // inclusive
 };
 
-bool lit(const uint8_t* image, int x, int y) { return image[y * LOGO_WIDTH + x] != 0; }
+bool lit(const uint8_t* image, int x, int y) { return image[y * korvane::intro::LOGO_WIDTH + x] != 0; }
 
 // The first band of rows with something drawn, then the left part of it that holds one letter,
 // shrunk to what is drawn there.
@@ -41,20 +41,20 @@ bool findFirstLetter(const uint8_t* image, int height, Box* box) {
     int top = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         bool any = false;
-        for (int x = 0; x < LOGO_WIDTH && !any; ++x) any = lit(image, x, y);
+        for (int x = 0; x < korvane::intro::LOGO_WIDTH && !any; ++x) any = lit(image, x, y);
         if (any && top < 0) top = y;
         if (!any && top >= 0) break;
         if (any) bottom = y;
     }
     if (top < 0) return false;
     int left = -1;
-    for (int x = 0; x < LOGO_WIDTH && left < 0; ++x)
+    for (int x = 0; x < korvane::intro::LOGO_WIDTH && left < 0; ++x)
         for (int y = top; y <= bottom; ++y)
             if (lit(image, x, y)) {
                 left = x;
                 break;
             }
-    int right = std::min(LOGO_WIDTH - 1, left + static_cast<int>(LETTER_ASPECT * (bottom - top + 1)));
+    int right = std::min(korvane::intro::LOGO_WIDTH - 1, left + static_cast<int>(LETTER_ASPECT * (bottom - top + 1)));
     // Slanted letters touch their neighbours: the letter ends at the thinnest column of the
     // cell's right half, where the next one begins.
     int thinnest = right, least = bottom - top + 2;
@@ -99,7 +99,7 @@ std::vector<uint8_t> drawIcon(const uint8_t* image, const uint8_t* palette, cons
                 for (int x = static_cast<int>(std::floor(sx0)); x < sx1; ++x) {
                     if (x < 0 || x >= w) continue;
                     const double cx = std::min<double>(x + 1, sx1) - std::max<double>(x, sx0);
-                    const int index = image[(b.y0 + y) * LOGO_WIDTH + b.x0 + x];
+                    const int index = image[(b.y0 + y) * korvane::intro::LOGO_WIDTH + b.x0 + x];
                     if (index == 0 || cx <= 0 || cy <= 0) continue;
                     const double weight = cx * cy;
                     for (int c = 0; c < 3; ++c) sum[c] += weight * palette[index * 3 + c];
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const uint8_t* image = IntroLogoImageBytes.data;
-    const int height = static_cast<int>(IntroLogoImageBytes.size / LOGO_WIDTH);
+    const int height = static_cast<int>(IntroLogoImageBytes.size / korvane::intro::LOGO_WIDTH);
     Box letter{};
     if (!findFirstLetter(image, height, &letter)) {
         std::fprintf(stderr, "korvane-icon: the logo is empty\n");
