@@ -120,27 +120,9 @@ def lead_keys(song):
 
 def pattern_stats(song, lead_channel=3):
     """Lead onsets on sixteenth off-beats, lead silence per section, effect counts."""
-    lead_ins = {song.ins(k) for k in lead_keys(song)}
     onsets = sorted(r for r, _ in song.lead_notes)
     off = sum(1 for r in onsets if r % 2 == 1)
-    # rows the lead sounds: from a note on a lead instrument to its key-off or cut
-    sounding = np.zeros(song.length, bool)
-    ins, on = 0, False
-    cells = song.cells[lead_channel]
-    for r in range(song.length):
-        c = cells.get(r)
-        if c is not None:
-            if c.ins:
-                ins = c.ins
-            if c.note == NOTE_OFF:
-                on = False
-            elif c.note:
-                on = ins in lead_ins
-            if c.vol == 0x10:
-                on = False
-        sounding[r] = on
-        if c is not None and c.fx == 0xE and c.param >> 4 == 0xC:
-            on = False
+    sounding = lead_sounding(song, lead_channel)
     silence = [(name, 1.0 - float(sounding[a:b].mean())) for name, a, b in sections(song)]
     counts = {}
     accents = 0
@@ -159,6 +141,9 @@ def pattern_stats(song, lead_channel=3):
                 name = None
             if name:
                 counts[name] = counts.get(name, 0) + 1
+            if c.fx in (0x1, 0x2, 0x3) and not c.param:
+                # a slide going on at the speed it was given before (the effect's memory)
+                counts['slide memory'] = counts.get('slide memory', 0) + 1
             v = c.vol
             if 0x60 <= v <= 0x9F:
                 counts['vol-col slide'] = counts.get('vol-col slide', 0) + 1
@@ -179,8 +164,127 @@ def pattern_stats(song, lead_channel=3):
         run = 0 if b in drum_bars else run + 1
         longest = max(longest, run)
     return {'lead_notes': len(onsets), 'offbeat': off / max(1, len(onsets)),
+            'form': form(song), 'hook': hook(song), 'layers': layers(song),
+            'exchanges': {n: exchanges(song, (n,)) for n in {m[0] for m in song.marks}},
             'silence': silence, 'effects': counts, 'speeds': sorted(speeds),
             'drumless_bars': longest}
+
+
+# --- form --------------------------------------------------------------------------------------
+
+def form(song):
+    """The tune's form as a listener follows it: its sections' names in order, their letters
+    (A for the first name, B for the next new one, ...: renaming a section changes nothing),
+    and its length in bars."""
+    names = [n for n, _, _ in sections(song)]
+    letters = {}
+    for n in names:
+        letters.setdefault(n, chr(ord('A') + len(letters)))
+    return {'names': names, 'letters': ''.join(letters[n] for n in names),
+            'bars': -(-song.length // ROWS_PER_BAR)}
+
+
+def hook(song, lead_channel=3, bars=2, min_notes=6):
+    """The phrase of `bars` whole bars (from a bar line) heard most often on the lead channel
+    note for note and row for row: (times, first bars, sections it sounds in). A phrase is its
+    notes (key-offs included) at their rows; volumes and effects may differ, and a phrase
+    of fewer than `min_notes` notes is no hook. Repeats do not overlap."""
+    cells = song.cells[lead_channel]
+    total = -(-song.length // ROWS_PER_BAR)
+    where = {}
+    for b in range(total - bars + 1):
+        a = b * ROWS_PER_BAR
+        key = tuple((r - a, cells[r].note) for r in range(a, a + bars * ROWS_PER_BAR)
+                    if r in cells and cells[r].note)
+        if sum(1 for _, n in key if n != NOTE_OFF) >= min_notes:
+            where.setdefault(key, []).append(b)
+    best = (0, [], [])
+    marks = sections(song)
+    for starts in where.values():
+        kept = []
+        for b in starts:
+            if not kept or b >= kept[-1] + bars:
+                kept.append(b)
+        if len(kept) > best[0]:
+            inside = sorted({k for k, (_, a, e) in enumerate(marks) for b in kept
+                             if a <= b * ROWS_PER_BAR < e})
+            best = (len(kept), kept, inside)
+    return best
+
+
+def lead_sounding(song, lead_channel=3):
+    """Per row: a lead instrument sounds on the lead channel (from its note to the key-off,
+    a note cut or a volume of 0)."""
+    lead_ins = {song.ins(k) for k in lead_keys(song)}
+    sounding = np.zeros(song.length, bool)
+    ins, on = 0, False
+    cells = song.cells[lead_channel]
+    for r in range(song.length):
+        c = cells.get(r)
+        if c is not None:
+            if c.ins:
+                ins = c.ins
+            if c.note == NOTE_OFF:
+                on = False
+            elif c.note:
+                on = ins in lead_ins
+            if c.vol == 0x10:
+                on = False
+        sounding[r] = on
+        if c is not None and c.fx == 0xE and c.param >> 4 == 0xC:
+            on = False
+    return sounding
+
+
+def exchanges(song, names, lead_channel=3, chord_channel=2, min_rest=4):
+    """Call and response in the sections named `names`: (answers, share of the chord
+    channel's notes that fall in the lead's rests). An answer is two notes or more on the
+    chord channel inside one rest of the lead of `min_rest` rows or more, with the lead
+    sounding before the rest and again after it."""
+    sounding = lead_sounding(song, lead_channel)
+    cells = song.cells[chord_channel]
+    answers = notes = in_rests = 0
+    for name, a, e in sections(song):
+        if name not in names:
+            continue
+        onsets = [r for r in range(a, e) if r in cells and cells[r].note and
+                  cells[r].note != NOTE_OFF]
+        notes += len(onsets)
+        in_rests += sum(1 for r in onsets if not sounding[r])
+        r = a
+        while r < e:
+            if sounding[r]:
+                r += 1
+                continue
+            end = r
+            while end < e and not sounding[end]:
+                end += 1
+            inside = sum(1 for o in onsets if r <= o < end)
+            if (end - r >= min_rest and inside >= 2 and r > a and sounding[r - 1]
+                    and end < e and sounding[end]):
+                answers += 1
+            r = end
+    return answers, in_rests / max(1, notes)
+
+
+def layers(song):
+    """The opening section's build: the bar where each layer first sounds in it, sorted. A
+    layer is an instrument, and the chord samples together are one (the pads in every
+    quality)."""
+    name, a, e = sections(song)[0]
+    chords = {i for k, i in song.ins_index.items() if len(song.tones.get(k, (0,))) > 1}
+    first = {}
+    for ch in range(song.channels):
+        ins = 0
+        for r in range(a, e):
+            c = song.cells[ch].get(r)
+            if c is None:
+                continue
+            if c.ins:
+                ins = c.ins
+            if c.note and c.note != NOTE_OFF and ins:
+                first.setdefault('chords' if ins in chords else ins, r // ROWS_PER_BAR)
+    return sorted(first.values())
 
 
 # --- sound ---------------------------------------------------------------------------------------
@@ -427,6 +531,13 @@ def summary(i, r):
     lines.append(f'  loop seam step xmp {r["seam"][0]:.4f}, openmpt123 {r.get("ompt_seam", (0,))[0]:.4f} '
                  f'(99.9th pct of steps {r["seam"][1]:.4f})')
     lines.append('  effects: ' + ', '.join(f'{k} {v}' for k, v in sorted(r['effects'].items())))
+    fm, (times, starts, inside) = r['form'], r['hook']
+    lines.append(f'  form {fm["letters"]} ({" ".join(fm["names"])}), {fm["bars"]} bars; hook of 2 bars '
+                 f'{times} times (bars {", ".join(str(b) for b in starts)}); the opening brings '
+                 f'instruments in at bars {", ".join(str(b) for b in r["layers"])}')
+    lines.append('  chords answering the lead in its rests: ' +
+                 ', '.join(f'{n} {a} ({100 * sh:.0f}% in rests)'
+                           for n, (a, sh) in sorted(r['exchanges'].items()) if a))
     lines.append(f'  speeds {", ".join(str(v) for v in r["speeds"])}; longest stretch without drums '
                  f'{r["drumless_bars"]} bars')
     per = {}

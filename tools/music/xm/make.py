@@ -83,9 +83,22 @@ def write_modules(issue, tunes):
 
 
 
-# what a tune may ask of itself (its CHECK), beside the limits above
+# every tune's hook: a phrase of HOOK_BARS bars the lead plays note for note HOOK_TIMES times
+HOOK_BARS, HOOK_TIMES = 2, 3
+# a call and response: answers of the chords in the lead's rests, and the share of the chord
+# channel's notes that keep to those rests
+ANSWER_SHARE = 0.8
+# a long build: in the opening section, instruments enter one after another over that many bars
+BUILD_LAYERS = 5
+
+# what a tune may ask of itself (its CHECK), beside the limits above: a lift of a section over
+# the one before it (`lifts`: pairs of section names), a call and response in the sections
+# named in `answers` (name -> answers at least), a build over `build_bars_min` bars, and
+# pitch slides (`slides`: effect name -> count at least, the names of analyse.pattern_stats)
 TUNE_CHECKS = {'speeds_min': 1, 'drumless_bars_min': 0, 'volume_slides_min': 20,
-               'lift': LIFT_RANGE, 'offbeat_min': OFFBEAT_MIN, 'effects': EFFECTS_NEEDED}
+               'lift': LIFT_RANGE, 'offbeat_min': OFFBEAT_MIN, 'effects': EFFECTS_NEEDED,
+               'lifts': (('verse', 'chorus'),), 'answers': {}, 'build_bars_min': 0,
+               'slides': {}}
 
 
 def check_tune(i, r, own=None):
@@ -133,11 +146,12 @@ def check_tune(i, r, own=None):
     played = [sh for sh in r['silence'] if sh[1] < 1.0]
     if not played or max(sh[1] for sh in played) < SILENCE_MIN:
         bad.append(f'{name}: the lead is never silent {100 * SILENCE_MIN:.0f}% of a section')
-    for verse, chorus, lift in lifts(r['section_db']):
+    for low, high, lift in lifts(r['section_db'], own['lifts']):
         if not own['lift'][0] <= lift <= own['lift'][1]:
-            bad.append(f'{name}: chorus at {chorus} lifts {lift:+.2f} dB over the verse at {verse}')
-    if not lifts(r['section_db']):
-        bad.append(f'{name}: no verse followed by a chorus')
+            bad.append(f'{name}: section {high} lifts {lift:+.2f} dB over section {low}')
+    if not lifts(r['section_db'], own['lifts']):
+        bad.append(f'{name}: no ' + ' or '.join(f'{a} followed by a {b}' for a, b in own['lifts']))
+    bad += check_form(name, r, own)
     seam, p999 = r['seam']
     for who, (step, _) in (('xmp', r['seam']), ('openmpt123', r['ompt_seam'])):
         if step > p999:
@@ -152,24 +166,63 @@ def check_tune(i, r, own=None):
     return bad
 
 
-def lifts(section_db):
-    """(verse index, chorus index, dB) for every chorus that follows a verse."""
+def check_form(name, r, own):
+    """Failures of what a listener follows in a tune's patterns (analyse.pattern_stats): its
+    hook heard note for note, the chords answering the lead where its CHECK asks, a build that
+    brings the band in over many bars, and the pitch slides it asks for."""
+    bad = []
+    times, starts, inside = r['hook']
+    if times < HOOK_TIMES or len(inside) < 2:
+        bad.append(f'{name}: no {HOOK_BARS}-bar lead phrase heard {HOOK_TIMES} times note for note '
+                   f'in two sections or more (the most: {times} times, bars {starts})')
+    for section, least in own['answers'].items():
+        answers, share = r['exchanges'].get(section, (0, 0.0))
+        if answers < least or share < ANSWER_SHARE:
+            bad.append(f'{name}: {section}: the chords answer the lead {answers} times (not '
+                       f'{least}), {100 * share:.0f}% of their notes in its rests')
+    if own['build_bars_min']:
+        entries = r['layers']
+        span = entries[-1] - entries[0] if entries else 0
+        if len(set(entries)) < BUILD_LAYERS or span < own['build_bars_min']:
+            bad.append(f'{name}: the opening brings in instruments at bars {entries}, not '
+                       f'{BUILD_LAYERS} entries over {own["build_bars_min"]} bars')
+    for kind, least in own['slides'].items():
+        kinds = ('slide up', 'slide down') if kind == 'pitch slide' else (kind,)
+        got = sum(r['effects'].get(k, 0) for k in kinds)
+        if got < least:
+            bad.append(f'{name}: {got} {kind} effects, fewer than {least}')
+    return bad
+
+
+def lifts(section_db, pairs=(('verse', 'chorus'),)):
+    """(index, index, dB) for every section named as the second of a pair that follows one
+    named as the first (the lift of a chorus over the verse before it)."""
     out = []
-    last_verse = None
+    last = {}
     for k, (n, v) in enumerate(section_db):
-        if n == 'verse':
-            last_verse = (k, v)
-        elif n == 'chorus' and last_verse is not None:
-            out.append((last_verse[0], k, v - last_verse[1]))
-            last_verse = None
+        for low, high in pairs:
+            if n == high and low in last:
+                out.append((last[low][0], k, v - last.pop(low)[1]))
+        if any(n == low for low, _ in pairs):
+            last[n] = (k, v)
     return out
 
 
 def check_set(results):
+    """Failures of the four together: loudness spread, and forms that differ (no two tunes
+    with the same sequence of sections, nor the same length in bars)."""
+    bad = []
     rms = [r['rms'] for r in results]
     if max(rms) - min(rms) > RMS_SPREAD:
-        return [f'RMS spread {max(rms) - min(rms):.2f} dB above {RMS_SPREAD}']
-    return []
+        bad.append(f'RMS spread {max(rms) - min(rms):.2f} dB above {RMS_SPREAD}')
+    for a in range(len(results)):
+        for b in range(a + 1, len(results)):
+            fa, fb = results[a]['form'], results[b]['form']
+            if fa['letters'] == fb['letters']:
+                bad.append(f'tune{a + 1} and tune{b + 1} have the same form {fa["letters"]}')
+            if fa['bars'] == fb['bars']:
+                bad.append(f'tune{a + 1} and tune{b + 1} are both {fa["bars"]} bars long')
+    return bad
 
 
 def check(paths, write=True):
@@ -184,8 +237,9 @@ def check(paths, write=True):
             r = analyse.measure(song, path, tmp)
             results.append(r)
             lines.append(analyse.summary(i, r))
-            lines.append('  chorus lift: ' + ', '.join(f'{d:+.2f} dB' for _, _, d in
-                                                      lifts(r['section_db'])))
+            own = dict(TUNE_CHECKS, **(getattr(t, 'CHECK', None) or {}))
+            lines.append('  lift: ' + ', '.join(f'{d:+.2f} dB' for _, _, d in
+                                                lifts(r['section_db'], own['lifts'])))
             bad += check_tune(i, r, getattr(t, 'CHECK', None))
             print(lines[-2] + '\n' + lines[-1], flush=True)
             if write:

@@ -8,8 +8,11 @@ as text and placed bar by bar:
   ('R' root, '3' third, '5' fifth, '7' seventh, '8' octave, 'O' fifth below, lower case = soft;
   'X' chord hit, 'x' soft hit, '-' key-off, '.' = nothing)
 - melody: tokens 'E5:4' (note, rows), '~:4' (rest); suffixes: 'v' vibrato, '^' glide in from
-  the previous note, 'f' fade over its second half, '@40' volume, 'a37' arpeggio (+3, +7)
+  the previous note, 'f' fade over its second half, 'd' fall and 'u' rise over its last rows
+  (a pitch slide, 2xx / 1xx, going on from its memory), '@40' volume, 'a37' arpeggio (+3, +7)
   held over the note
+- bass: besides the degrees, 'g' glides into the root (tone portamento), 'v' and '^' slide the
+  sounding note down and up (2xx / 1xx; a run of them goes on from the effect's memory)
 """
 
 import re
@@ -17,7 +20,7 @@ import re
 from xmwriter import Cell, NOTE_OFF, module_bytes, note_number
 
 ROWS_PER_BAR = 16
-TOKEN = re.compile(r'([A-G][#b]?\d|~)(?::(\d+))?([v^f]*)(?:@(\d+))?(?:a(\d)(\d))?([v^f]*)')
+TOKEN = re.compile(r'([A-G][#b]?\d|~)(?::(\d+))?([v^fdu]*)(?:@(\d+))?(?:a(\d)(\d))?([v^fdu]*)')
 PATTERN_ROWS = 64
 # The house mix: the lead sits under the band (a module's lead carries a fifth to a quarter of the
 # power, not half of it) and the bass above it; both scale the volumes the parts write.
@@ -199,11 +202,17 @@ class Song:
             raise ValueError(ch_char)
         return n
 
-    def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30, glide=0x30):
+    def bass(self, ch, bar, bars, key, octave=2, vol=48, soft=30, glide=0x30, slide=0x08):
         if key.startswith('bass'):
             vol, soft = min(64, vol * BASS_MIX), min(64, soft * BASS_MIX)
         for row, c in bar_cells(bar, bars):
             if c == '.':
+                continue
+            if c in 'v^':
+                # the sounding note slides (a fill); the rows after the first go on from memory
+                effect = 0x2 if c == 'v' else 0x1
+                held = self.cells[ch].get(row - 1)
+                self.fx(ch, row, effect, 0 if held is not None and held.fx == effect else slide)
                 continue
             if c == '-':
                 self.put(ch, row, NOTE_OFF)
@@ -280,7 +289,7 @@ class Song:
                     self.fx(ch, row, 0x0, x * 16 + y)
 
     def melody(self, ch, bar, text, key, vol=44, echo=True, vib=None, glide=0x18,
-               echo_vol=0.4, transpose=0):
+               echo_vol=0.4, transpose=0, fall=0x0C):
         if key.startswith('lead'):
             vol = vol * self.lead_mix
         tokens = text.split()
@@ -309,7 +318,7 @@ class Song:
             if '^' in flags and prev is not None:
                 self.put(ch, r, n, 0, v, 0x3, glide)
                 if dur > 1:
-                    self.fx(ch, r + 1, 0x3, glide)
+                    self.fx(ch, r + 1, 0x3, 0)      # on at the same speed: 300
             else:
                 self.put(ch, r, n, self.ins(key), v)
             if arp:
@@ -321,6 +330,12 @@ class Song:
                 depth = vib if vib is not None else (0x52 if n < note_number('G5') else 0x51)
                 for k in range(2, dur):
                     self.fx(ch, r + k, 0x4, depth)
+            for flag, effect in (('d', 0x2), ('u', 0x1)):
+                if flag in flags:
+                    # a fall (or a rise) over the note's last rows: 2xx once, then its memory
+                    first = r + max(1, dur - max(2, dur // 3))
+                    for k in range(first, r + dur):
+                        self.fx(ch, k, effect, fall if k == first else 0)
             if 'f' in flags:
                 # fade over the second half of the note, down 1 a tick: a volume slide (A01)
                 # where the effect column is free, else in the volume column

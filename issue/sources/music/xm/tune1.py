@@ -1,8 +1,10 @@
 """Tune 1, "Chrome Horizon" by Vektor: bright synth-pop chip anthem in C major, 125 BPM.
 
-Form (bars): intro 4 | verse 16 | chorus 16 | break 8 | verse' 8 | chorus' 16 (double-time
-drums) | tag 4 -> intro. Channels: 1 drums, 2 bass, 3 arpeggio / chord stabs (left),
-4 lead (right).
+Form (bars): intro 4 | verse 16 | chorus 16 | verse 16 | chorus 16 | bridge 8 | chorus 16
+(double-time drums) | tag 4 -> intro, 96 bars. The verses are a call and response: the lead
+sings a bar and the chord stabs answer in its rests. The chorus opens on its hook, the same
+two bars every time. Channels: 1 drums, 2 bass, 3 arpeggio / chord stabs (left), 4 lead
+(right).
 """
 
 import synth
@@ -30,24 +32,23 @@ B_OCT = 'R.8.R.8.R.8.R.8.'
 B_DRIVE = 'R.Rr8.R.R.Rr8.R.'
 B_SYNC = 'R..R..8.R..R..5.'
 B_LONG = 'R.......O.....g.'
-B_SLIDE = 'R.....8...g.R.5.'
+B_SLIDE = 'R.....8vvv..g.5.'
+B_DROP = 'R.8.R.8.R.8.R^^^'
 
 VERSE = ['C', 'G', 'Am', 'F', 'C', 'G', 'Am', 'F G']
 CHORUS = ['F', 'G', 'Em', 'Am', 'F', 'G', 'C', 'C']
 CHORUS_END = ['F', 'G', 'Em', 'Am', 'F', 'G', 'C', 'G']
 BREAK = ['Am', 'Am', 'F', 'F', 'Dm', 'Dm', 'G', 'G']
 
-# the verse: short pushed phrases with room between them
-VERSE_MEL = (
-    'E5:3 G5:3 E5:2 D5:2 C5:2 ~:4 | D5:3 B4:3 G4:6 ~:4 | C5:3 E5:3 A5:4 G5:2 E5:2 D5:2 | '
-    'F5:6 E5:1 D5:1 C5:4 ~:4 | E5:3 G5:3 C6:2 D6:2 C6:2 ~:4 | D6:3 B5:3 G5:4 A5:2 B5:4 | '
-    'C6:3 B5:3 A5:2 G5:2 E5:6 | F5:3 E5:3 D5:2 ~:2 G4:2 B4:2 D5:2'
+# the verse: the lead calls for a bar and leaves the next one to the chords, coming back with
+# a pickup into its next call; the answers are the stabs of VERSE_ANSWER
+VERSE_CALL = (
+    'E5:2 G5:2 C6:2 G5:4 ~:6 | ~:10 B4:2 D5:2 G5:2 | A5:2 G5:2 E5:2 C5:4d ~:6 | ~:10 F5:2 A5:2 G5:2 | '
+    'E5:2 G5:2 C6:2 D6:4 ~:6 | ~:10 B5:2 A5:2 G5:2 | A5:2 C6:2 E6:2 C6:4 ~:6 | ~:10 G5:2 F5:2 D5:2 | '
+    'E5:2 G5:2 C6:2 G5:4 ~:6 | ~:10 B4:2 D5:2 G5:2 | A5:2 G5:2 E5:2 C5:4d ~:6 | ~:10 F5:2 A5:2 G5:2 | '
+    'E5:2 G5:2 C6:2 E6:4 ~:6 | ~:10 D6:2 B5:2 G5:2 | A5:2 C6:2 E6:2 D6:4d ~:6 | ~:10 G5:2 A5:2 B5:2'
 )
-VERSE_MEL2 = (
-    'G5:3 E5:3 C5:2 D5:2 E5:2 ~:4 | D5:3 G5:3 B5:6 ~:4 | A5:3 G5:3 E5:4 C5:2 D5:2 E5:2 | '
-    'F5:3 A5:3 C6:6 ~:4 | G5:3 E5:3 G5:2 C6:2 B5:2 ~:4 | B5:3 D6:3 B5:4 G5:2 A5:2 B5:2 | '
-    'C6:3 E6:3 D6:2 C6:2 A5:6 | A5:3 G5:3 F5:2 ~:2 D5:2 E5:2 F5:2'
-)
+VERSE_ANSWER = ['............X.x.', 'X..X..x.........'] * 8
 # the chorus: long notes pushed a sixteenth ahead of the beat, an octave layer on top
 CHORUS_MEL = (
     'C6:3 C6:3 A5:2 C6:3 D6:3 C6:2 | B5:3 G5:5v ~:2 D5:2 E5:2 G5:2 | B5:3 B5:3 G5:2 E5:3 G5:3 B5:2 | '
@@ -56,7 +57,7 @@ CHORUS_MEL = (
 )
 CHORUS_MEL_B = (
     'A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | D6:3 B5:5v ~:2 G5:2 A5:2 B5:2 | E6:3 D6:3 B5:2 G5:3 B5:3 E6:2 | '
-    'C6:11v ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8^v | '
+    'C6:11vd ~:1 B5:2 C6:2 | A5:3 C6:3 F6:2 G6:3 F6:3 C6:2 | B5:3 C6:3 D6:2 G6:8^v | '
     'E6:3 D6:3 C6:2 G5:3 E5:3 D5:2 | C5:11v ~:5'
 )
 CHORUS_MEL_END = (
@@ -69,7 +70,10 @@ BREAK_MEL = (
     'A4:3 C5:3 E5:4 ~:6 | ~:3 E5:1 D5:1 C5:3 ~:8 | F5:3 A5:3 C6:4 ~:6 | ~:3 G5:1 F5:1 E5:3 ~:8 | '
     'D5:3 F5:3 A5:4 ~:6 | ~:3 A5:1 F5:1 D5:3 ~:8 | B4:3 D5:3 G5:6 ~:4 | B5:3 A5:3 G5:2 F5:4 D5:4'
 )
-TAG_MEL = 'C6:6v A5:3 G5:7 | G5:11vf ~:5 | F6:3 E6:3 C6:2 D6:8v | B5:6v G5:3 ~:7'
+TAG_MEL = 'C6:6v A5:3 G5:7 | G5:11vf ~:5 | F6:3 E6:3 C6:2 D6:8v | B5:6vd G5:3 ~:7'
+
+# What this tune holds to beside every tune's limits (tools/music/xm/make.py).
+CHECK = {'answers': {'verse': 12}, 'slides': {'pitch slide': 8, 'slide memory': 8}}
 
 
 # The tracker field and the sample names, as a scene module carries its credits and greetings.
@@ -125,16 +129,16 @@ def build():
     s.bass(BA, bar, [B_OCT] * 2 + [B_DRIVE] * 2, 'bass', vol=54, soft=40)
     s.fx(DR, 0, 0xF, BPM)
     bar += 4
-    # verse: arpeggio and the pushed pulse lead
-    s.section('verse', bar)
-    s.chords(bar, VERSE * 2)
-    s.drums(DR, bar, [D_CRASH] + [D_BEAT] * 6 + [D_BEAT2] +
-            [D_BEAT] * 7 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_OCT, B_SYNC] * 8, 'bass', vol=44)
-    s.arp(CH, bar, ['X.......x.......'] * 16, 'arp', octave=4, vol=32, soft=26)
-    s.melody(LD, bar, VERSE_MEL, 'lead', vol=38)
-    s.melody(LD, bar + 8, VERSE_MEL2, 'lead', vol=38)
-    bar += 16
+    def verse(bar):
+        # the lead calls, the stabs answer in its rests; the bass drives on under both
+        s.section('verse', bar)
+        s.chords(bar, VERSE * 2)
+        s.drums(DR, bar, [D_CRASH] + [D_BEAT] * 6 + [D_BEAT2] +
+                [D_BEAT] * 7 + [D_ROLL], KIT)
+        s.bass(BA, bar, [B_OCT, B_SYNC] * 7 + [B_OCT, B_DROP], 'bass', vol=44)
+        s.chord_hits(CH, bar, VERSE_ANSWER, stabs, octave=4, vol=50, soft=38)
+        s.melody(LD, bar, VERSE_CALL, 'lead', vol=40, echo=False)
+
     def chorus(bar, chords, beat, first, second):
         # stabs, driving bass, the saw lead with its octave
         s.section('chorus', bar)
@@ -146,11 +150,16 @@ def build():
         s.melody(LD, bar, first, 'lead2', vol=54)
         s.melody(LD, bar + 8, second, 'lead2', vol=54)
 
-    # chorus
+    verse(bar)
+    bar += 16
     chorus(bar, CHORUS * 2, D_BEAT2, CHORUS_MEL, CHORUS_MEL_B)
     bar += 16
-    # break: minor, pads and sliding bass, the lead asks low and its echo answers
-    s.section('break', bar)
+    verse(bar)
+    bar += 16
+    chorus(bar, CHORUS * 2, D_BEAT, CHORUS_MEL, CHORUS_MEL_B)
+    bar += 16
+    # bridge: minor, pads and a bass that falls, the lead asks low and its echo answers
+    s.section('bridge', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c...............', D_BREAK, D_BREAK, D_BREAK2] * 2, KIT)
     s.bass(BA, bar, [B_SLIDE] * 8, 'bass', vol=40)
@@ -158,16 +167,8 @@ def build():
     s.pan_sweep(CH, bar * 16, 128, 64, 192)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=44, echo_vol=0.5)
     bar += 8
-    # verse again, the arpeggio an octave up
-    s.section('verse', bar)
-    s.chords(bar, VERSE)
-    s.drums(DR, bar, [D_CRASH] + [D_BEAT, D_BEAT2] * 3 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_SYNC] * 8, 'bass', vol=44)
-    s.arp(CH, bar, ['X...x...X...x...'] * 8, 'arp', octave=5, vol=30, soft=24)
-    s.melody(LD, bar, VERSE_MEL2, 'lead', vol=40)
-    bar += 8
     # last chorus: double-time drums, the ending that leads back to the intro
-    chorus(bar, CHORUS + CHORUS_END, D_DOUBLE, CHORUS_MEL_B, CHORUS_MEL_END)
+    chorus(bar, CHORUS + CHORUS_END, D_DOUBLE, CHORUS_MEL, CHORUS_MEL_END)
     bar += 16
     # tag: F and G over the pads, back to the intro's C
     s.section('tag', bar)

@@ -1,7 +1,8 @@
 """Tune 2, "Night Shift" by Mirage: moody minor electro at night, D minor, 108 BPM.
 
-Form (bars): intro 8 | theme A 16 (swung) | bridge B 8 | break 8 (no drums) | theme A' 16
-(swung) | bridge B' 16 | outro 4 -> intro. Channels: 1 drums (claps for snares), 2 bass, 3 pads / pulse pluck
+Form (bars): intro 8 | theme 16 (swung) | bridge 8 | breakdown 8 (no drums) | theme 16
+(swung) | bridge 16 | outro 4 -> intro, 76 bars. The bridge opens on its hook, the same two
+bars all three times. Channels: 1 drums (claps for snares), 2 bass, 3 pads / pulse pluck
 sequence (left), 4 saw lead (right).
 """
 
@@ -35,7 +36,7 @@ B_PULSE = 'R.rR.rR.R.rR.r8.'
 B_WALK = 'R..R..R.8..R..g.'
 B_HOLD = 'R.......R.......'
 B_OFF = 'R...............'
-B_SLIDE = 'R.......8.....g.'
+B_SLIDE = 'R.......8vvv..g.'
 
 SEQ = 'R.5.8.5.3.5.8.5.'
 SEQ2 = '8.5.3.5.R.5.3.5.'
@@ -49,7 +50,7 @@ OUTRO = ['Dm', 'Bb', 'Gm', 'A']
 THEME_MEL = (
     'A4:4 D5:2 F5:2 D5:4 E5:2 ~:2 | F5:6 D5:2 Bb4:5^v ~:3 | A4:3 C5:3 F5:4 E5:1 F5:1 ~:4 | '
     'G5:7v E5:3 C5:2 ~:4 | A5:4 G5:2 F5:2 A5:4 D5:2 ~:2 | F5:3 D5:3 Bb4:4 D5:2 F5:4 | '
-    'G5:4 F5:2 D5:2 Bb4:3 G4:5 | A4:3 C#5:3 E5:10v'
+    'G5:4 F5:2 D5:2 Bb4:3 G4:5 | A4:3 C#5:3 E5:10vd'
 )
 THEME_MEL2 = (
     'A4:4 D5:2 F5:2 A5:4 G5:2 F5:2 | F5:4 G5:2 F5:2 D5:5v ~:3 | C6:3 A5:3 F5:4 G5:1 A5:1 ~:4 | '
@@ -62,20 +63,21 @@ BRIDGE_MEL = (
     'C#6:11vf ~:5 | E5:3 A5:3 C#6:3 E6:7v'
 )
 BRIDGE_MEL2 = (
-    'F6:6v E6:3 D6:3 C6:2 D6:2 | E6:7^v C6:3 G5:3 C6:3 | A5:11vf ~:5 | '
+    'D6:6v C6:3 Bb5:3 A5:2 Bb5:2 | C6:7^v G5:3 E5:3 G5:3 | A5:11vf ~:5 | '
     'D6:4 C6:2 A5:2 F5:4 D5:2 F5:2 | F5:6v Bb5:3 D6:3 C6:2 D6:2 | E6:7v G6:3 E6:3 C6:3 | '
     'E6:11vf ~:5 | C#6:3 A5:3 E5:3 C#5:7'
 )
 # the break: single calls far apart, each answered by its echo
 BREAK_MEL = (
     'G5:3 ~:5 Bb5:3 ~:5 | D6:6v ~:10 | A5:3 ~:5 F5:3 ~:5 | C6:6v ~:10 | '
-    'G5:3 ~:5 D6:3 ~:5 | F6:6v ~:10 | E6:3 C#6:3 A5:10vf | ~:16'
+    'G5:3 ~:5 D6:3 ~:5 | F6:6vd ~:10 | E6:3 C#6:3 A5:10vf | ~:16'
 )
 OUTRO_MEL = 'D5:11vf ~:5 | F5:7v D5:3 ~:6 | E5:11vf ~:5 | C#5:8 ~:8'
 
 
 # What this tune holds to beside every tune's limits (tools/music/xm/make.py).
-CHECK = {'speeds_min': 2, 'drumless_bars_min': 8}
+CHECK = {'speeds_min': 2, 'drumless_bars_min': 8, 'lifts': (('theme', 'bridge'),),
+         'slides': {'pitch slide': 6, 'slide memory': 6}}
 
 # The tracker field and the sample names, as a scene module carries its credits and greetings.
 CREDITS = ['Mirage/Korvane Crew',
@@ -134,7 +136,7 @@ def build():
     s.fx(DR, 0, 0xF, BPM)
     bar += 8
     # theme A
-    s.section('verse', bar)
+    s.section('theme', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E2, D_E1, D_E3, D_E1, D_E2, D_FILL] +
             [D_CR] + [D_E1, D_E2, D_E1, D_E3, D_E1, D_E2, D_TOMS], NIGHT_KIT)
@@ -144,8 +146,8 @@ def build():
     s.melody(LD, bar + 8, THEME_MEL2, 'lead', vol=40)
     s.swing(bar - 16, 16)
     bar += 16
-    # bridge B: pads under a soaring lead an octave doubled
-    s.section('chorus', bar)
+    # bridge B: pads under a soaring lead an octave doubled, its first two bars the hook
+    s.section('bridge', bar)
     s.chords(bar, BRIDGE)
     s.drums(DR, bar, [D_CR] + [D_E2] * 6 + [D_FILL], NIGHT_KIT)
     s.bass(BA, bar, [B_WALK] * 8, 'bass', vol=48)
@@ -153,7 +155,7 @@ def build():
     s.melody(LD, bar, BRIDGE_MEL, 'lead2', vol=48)
     bar += 8
     # break: the drums stop for eight bars; a sliding bass and the lead's calls far apart
-    s.section('break', bar)
+    s.section('breakdown', bar)
     s.chords(bar, BREAK)
     s.bass(BA, bar, [B_SLIDE] * 8, 'bass', vol=38)
     s.bass(CH, bar, [SEQ2] * 8, 'pluck', octave=5, vol=22, soft=22)
@@ -161,7 +163,7 @@ def build():
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=44, echo_vol=0.5)
     bar += 8
     # theme A again, the halves swapped
-    s.section('verse', bar)
+    s.section('theme', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E3, D_E1, D_E2, D_E1, D_E3, D_FILL] +
             [D_CR] + [D_E1, D_E3, D_E1, D_E2, D_E1, D_E3, D_TOMS], NIGHT_KIT)
@@ -171,8 +173,8 @@ def build():
     s.melody(LD, bar + 8, THEME_MEL, 'lead', vol=40)
     s.swing(bar, 16)
     bar += 16
-    # bridge B twice, the second time higher
-    s.section('chorus', bar)
+    # bridge B twice, the second time higher after the hook
+    s.section('bridge', bar)
     s.chords(bar, BRIDGE * 2)
     s.drums(DR, bar, [D_CR] + [D_E1, D_E3] * 3 + [D_FILL] + [D_CR] + [D_E1, D_E3] * 3 +
             [D_TOMS], NIGHT_KIT)

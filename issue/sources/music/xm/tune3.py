@@ -1,8 +1,11 @@
 """Tune 3, "Paper Satellites" by Kestrel: light and airy, G major, 112 BPM.
 
-Form (bars): intro 8 | theme A 16 | chorus B 16 | break 8 | theme A' 16 | chorus B' 16 |
-coda 8 -> intro. Channels: 1 drums, 2 bass, 3 pulse bell sequence / pads (left), 4 soft
-square lead (right), doubled an octave up in the choruses.
+Form (bars): build 16 | theme 16 | chorus 16 | exchange 16 | chorus 16 | coda 8 -> build,
+88 bars. The build brings the band in a layer at a time: pads, the bell, hats, bass, kick,
+snare, open hat, the flute. In the exchange the flute and the bell take turns, each phrase
+answered in the other's rests. The chorus opens on its hook, the same two bars every time.
+Channels: 1 drums, 2 bass, 3 pulse bell sequence / pads (left), 4 soft square lead (right),
+doubled an octave up in the choruses.
 """
 
 import synth
@@ -30,6 +33,8 @@ D_CR = 'c...h.h.s...h..h'
 B_SLOW = 'R.......5...R...'
 B_MOVE = 'R...R.5.R...8.g.'
 B_HOLD = 'R...............'
+B_FALL = 'R.......5...R.8v'
+B_RISE = 'R...R.5.R...5^^^'
 
 SEQ = 'R.5.7.3.8.5.7.3.'
 SEQ2 = '8.7.5.3.R.3.5.7.'
@@ -55,20 +60,23 @@ CHORUS_MEL = (
     'D6:3 B5:3 G5:2 D5:2 ~:6'
 )
 CHORUS_MEL2 = (
-    'E5:3 G5:3 B5:7^v C6:1 B5:2 | A5:6 F#5:2 D6:5v ~:3 | D6:3 A5:3 B5:7v A5:1 F#5:2 | '
+    'E5:3 G5:3 B5:7^v A5:1 G5:2 | A5:6 F#5:2 D5:5v ~:3 | D6:3 A5:3 B5:7v A5:1 F#5:2 | '
     'G5:6 A5:2 B5:5v ~:3 | C6:3 B5:3 A5:4 G5:3 E5:3 | F#5:3 A5:3 D6:4 F#6:3 D6:3 | '
     'G6:7v F#6:3 D6:6 | B5:3 A5:3 G5:10v'
 )
-# the break: the bell sings, syncopated, the flute is silent
-BREAK_MEL = (
-    'G5:3 B5:3 D6:4 B5:2 ~:4 | E6:3 D6:3 B5:4 ~:6 | D6:3 B5:3 G5:4 D5:2 ~:4 | '
-    'F#5:3 A5:3 D6:4 ~:6 | G5:3 B5:3 D6:4 E6:2 ~:4 | G6:3 E6:3 B5:4 ~:6 | '
-    'A5:3 C6:3 E6:4 D6:2 C6:4 | G5:6 F#5:4 ~:6'
+# the exchange: the flute calls for a bar and rests, the bell answers in its rests and leaves
+# the flute its pickup into the next call
+EXCHANGE_FLUTE = (
+    'G5:2 B5:2 D6:2 B5:4 ~:6 | ~:10 D5:2 E5:2 F#5:2 | G5:2 D5:2 B4:2 D5:4d ~:6 | ~:10 G5:2 A5:2 B5:2 | '
+    'D6:2 B5:2 G5:2 D5:4 ~:6 | ~:10 F#5:2 G5:2 A5:2 | C6:2 A5:2 E5:2 C5:4d ~:6 | ~:10 C5:2 D5:2 F#5:2 | '
+    'G5:2 B5:2 D6:2 B5:4 ~:6 | ~:10 D5:2 E5:2 F#5:2 | G5:2 D5:2 B4:2 D5:4d ~:6 | ~:10 G5:2 A5:2 B5:2 | '
+    'B5:2 G5:2 E5:2 B4:4 ~:6 | ~:10 D5:2 E5:2 F#5:2 | A5:2 F#5:2 D5:2 A4:4d ~:6 | ~:10 B4:2 C5:2 D5:2'
 )
-# the flute's answers in the break, in the gaps the bell leaves
-BREAK_ANSWER = (
-    '~:16 | ~:10 G5:3 E5:3 | D5:8v ~:8 | ~:10 A5:3 F#5:3 | E5:8v ~:8 | ~:10 B5:3 G5:3 | '
-    'E5:6 ~:10 | A5:11vf ~:5'
+EXCHANGE_BELL = (
+    '~:10 D6:2 B5:2 G5:2 | E6:3 D6:3 B5:4 ~:6 | ~:10 C6:2 G5:2 E5:2 | F#5:3 A5:3 D6:4 ~:6 | '
+    '~:10 B5:2 G5:2 B5:2 | D6:3 A5:3 F#5:4 ~:6 | ~:10 A5:2 E5:2 C5:2 | A5:3 D6:3 A5:4 ~:6 | '
+    '~:10 D6:2 B5:2 G5:2 | E6:3 D6:3 B5:4 ~:6 | ~:10 C6:2 G5:2 E5:2 | F#5:3 A5:3 D6:4 ~:6 | '
+    '~:10 E6:2 B5:2 G5:2 | G5:3 A5:3 C6:4 ~:6 | ~:10 D6:2 A5:2 F#5:2 | C6:3 A5:3 F#5:4 ~:6'
 )
 # the coda: long calls with the air between them
 CODA_MEL = (
@@ -76,6 +84,10 @@ CODA_MEL = (
     'B4:3 D5:3 G5:10v | ~:16 | A5:3 F#5:3 D5:10vf | ~:16'
 )
 
+
+# What this tune holds to beside every tune's limits (tools/music/xm/make.py).
+CHECK = {'lifts': (('theme', 'chorus'),), 'build_bars_min': 12, 'answers': {'exchange': 6},
+         'slides': {'pitch slide': 6, 'slide memory': 4}}
 
 # The tracker field and the sample names, as a scene module carries its credits and greetings.
 CREDITS = ['Kestrel/Korvane Crew',
@@ -122,22 +134,26 @@ def build():
                                   pan=64, env=synth.env_pad(attack=48, level=58, release=60)))
 
     bar = 0
-    # intro: the bell sequence over soft pads, hats coming in
-    s.section('intro', bar)
-    s.chords(bar, INTRO)
-    s.chord_hits(LD, bar, ['X...............'] * 8, qualities, vol=36, hold=True)
-    s.bass(CH, bar + 2, [SEQ] * 6, 'bell', octave=5, vol=34, soft=34)
-    s.drums(DR, bar, ['................'] * 4 + [D_LIGHT] * 3 + ['h...h...h.t.m.l.'],
-            SOFT_KIT)
-    s.bass(BA, bar, [B_HOLD] * 4 + [B_SLOW] * 4, 'bass', vol=44)
+    # the build: the band comes in a layer at a time over sixteen bars (pads, the bell, hats,
+    # bass, kick, snare, open hat, then the flute's pickup)
+    s.section('build', bar)
+    s.chords(bar, INTRO * 2)
+    s.chord_hits(LD, bar, ['X...............'] * 14, qualities, vol=36, hold=True)
+    s.bass(CH, bar + 2, [SEQ] * 4, 'bell', octave=5, vol=20, soft=20)
+    s.bass(CH, bar + 6, [SEQ, SEQ2] * 5, 'bell', octave=5, vol=28, soft=28)
+    s.drums(DR, bar, ['................'] * 4 + [D_LIGHT] * 4 +
+            ['k...h...h...h...', 'k...h...k...h...', 'k.h.h.h.s.h.h.h.', 'k.h.h.hks.h.h.h.',
+             D_AIR2, D_AIR1, D_AIR2, D_FILL], SOFT_KIT)
+    s.bass(BA, bar + 6, [B_HOLD] * 2 + [B_SLOW] * 6 + [B_MOVE, B_RISE], 'bass', vol=42)
+    s.melody(LD, bar + 14, '~:8 C5:2 D5:2 E5:4 | ~:8 F#5:2 A5:2 A5:4d', 'lead', vol=36, echo=False)
     s.fx(DR, 0, 0xF, BPM)
-    bar += 8
-    # theme A: the flute
-    s.section('verse', bar)
+    bar += 16
+    # theme: the flute
+    s.section('theme', bar)
     s.chords(bar, THEME * 2)
     s.drums(DR, bar, [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL] +
             [D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL], SOFT_KIT)
-    s.bass(BA, bar, [B_SLOW] * 8 + [B_MOVE] * 8, 'bass', vol=42)
+    s.bass(BA, bar, [B_SLOW] * 8 + [B_MOVE] * 7 + [B_FALL], 'bass', vol=42)
     s.bass(CH, bar, [SEQ, SEQ2] * 8, 'bell', octave=5, vol=20, soft=20)
     s.melody(LD, bar, THEME_MEL, 'lead', vol=40)
     s.melody(LD, bar + 8, THEME_MEL2, 'lead', vol=40)
@@ -147,38 +163,29 @@ def build():
         s.section('chorus', bar)
         s.chords(bar, CHORUS * 2)
         s.drums(DR, bar, ([D_CR] + [D_AIR3] * 6 + [D_FILL]) * 2, SOFT_KIT)
-        s.bass(BA, bar, [B_MOVE] * 16, 'bass')
+        s.bass(BA, bar, [B_MOVE] * 7 + [B_FALL] + [B_MOVE] * 8, 'bass')
         s.chord_hits(CH, bar, ['X.......x.......'] * 16, qualities, vol=40, soft=32,
                      hold=True)
         s.melody(LD, bar, first, 'lead2', vol=54)
         s.melody(LD, bar + 8, second, 'lead2', vol=54)
 
-    # chorus B
     chorus(bar, CHORUS_MEL, CHORUS_MEL2)
     bar += 16
-    # break: half time on kick and toms, a moving bass, the bell sings and the flute answers
-    s.section('break', bar)
-    s.chords(bar, BREAK)
-    s.drums(DR, bar, ['c.......s..k....'] + ['k.......s..k..h.', 'k..k....s.....t.'] * 3 +
-            ['k.......s.t.mrRR'], SOFT_KIT)
-    s.bass(BA, bar, ['R.......5...R.8.'] * 7 + ['R...R...g...8...'], 'bass', vol=40)
-    s.melody(CH, bar, BREAK_MEL, 'bell', vol=40, echo_vol=0.45)
-    s.pan_sweep(CH, bar * 16, 128, 48, 208)
-    s.melody(LD, bar, BREAK_ANSWER, 'lead', vol=38)
-    bar += 8
-    # theme A'
-    s.section('verse', bar)
-    s.chords(bar, THEME * 2)
-    s.drums(DR, bar, ([D_CR] + [D_AIR1, D_AIR2] * 3 + [D_FILL]) * 2, SOFT_KIT)
-    s.bass(BA, bar, [B_MOVE] * 16, 'bass', vol=42)
-    s.bass(CH, bar, [SEQ2, SEQ] * 8, 'bell', octave=5, vol=20, soft=20)
-    s.melody(LD, bar, THEME_MEL2, 'lead', vol=40)
-    s.melody(LD, bar + 8, THEME_MEL, 'lead', vol=40)
+    # the exchange: half time on kick and toms, a moving bass, the flute and the bell in turn
+    s.section('exchange', bar)
+    s.chords(bar, BREAK * 2)
+    s.drums(DR, bar, (['c.......s..k....'] + ['k.......s..k..h.', 'k..k....s.....t.'] * 3 +
+                      ['k.......s.t.mrRR']) * 2, SOFT_KIT)
+    s.bass(BA, bar, (['R.......5...R.8.'] * 3 + [B_FALL] + ['R.......5...R.8.'] * 3 +
+                     ['R...R...g...8...']) * 2, 'bass', vol=40)
+    s.melody(CH, bar, EXCHANGE_BELL, 'bell', vol=40, echo=False)
+    s.pan_sweep(CH, bar * 16, 256, 48, 208)
+    s.melody(LD, bar, EXCHANGE_FLUTE, 'lead', vol=40, echo=False)
     bar += 16
-    # chorus B', its halves the other way round
+    # chorus again, its halves the other way round
     chorus(bar, CHORUS_MEL2, CHORUS_MEL)
     bar += 16
-    # coda: slows into the intro's pads
+    # coda: slows into the build's pads
     s.section('coda', bar)
     s.chords(bar, CODA)
     s.drums(DR, bar, [D_CR, D_AIR1, D_AIR2, D_AIR1, D_LIGHT, D_LIGHT, D_LIGHT,

@@ -1,7 +1,8 @@
 """Tune 4, "Last Disk Out" by Vektor: the driving upbeat finale, A major, 140 BPM.
 
-Form (bars): intro 8 | verse A 16 | chorus B 16 (swung) | break 8 (half time) | verse A' 16
-(swung) | chorus B' 16 (a step up, in B) | outro 8 (back in A) -> intro. Channels: 1 drums, 2 bass,
+Form (bars): intro 8 | verse 16 | chorus 16 (swung) | break 8 (half time) | verse 8 (swung) |
+chorus 16 | chorus 16 (a step up, in B) | outro 4 (back in A) -> intro, 92 bars. The chorus
+opens on its hook, the same two bars in both halves of the first two choruses. Channels: 1 drums, 2 bass,
 3 chip arpeggios / chord stabs (left), 4 lead (right).
 """
 
@@ -34,13 +35,15 @@ B_OCT = 'R.8.R.8.R.8.R.8.'
 B_RIFF = 'R.RR8.R.R.RR8.g.'
 B_PUMP = 'RRR.RRR.RRR.8.8.'
 B_HOLD = 'R.......R.......'
+B_RIFF2 = 'R.RR8.R.R.RR8vvg'
+B_FALL = 'R.......8vvvvv..'
 
 INTRO = ['A', 'A', 'F#m', 'F#m', 'D', 'D', 'E', 'E']
 VERSE = ['A', 'C#m', 'D', 'E', 'A', 'C#m', 'D E', 'A']
 CHORUS = ['D', 'E', 'C#m', 'F#m', 'D', 'E', 'A', 'A']
 CHORUS_END = ['D', 'E', 'C#m', 'F#m', 'D', 'E', 'Bm', 'E']
 BREAK = ['F#m', 'D', 'A', 'E', 'F#m', 'D', 'Bm', 'E']
-OUTRO = ['D', 'E', 'F#m', 'D', 'D', 'E', 'E', 'E']
+OUTRO = ['D', 'E', 'Bm', 'E']
 
 VERSE_MEL = (
     'C#6:2 B5:2 A5:4 B5:2 C#6:2 ~:4 | E6:2 C#6:2 B5:4 G#5:5v ~:3 | A5:2 B5:2 C#6:4 D6:2 C#6:2 B5:4 | '
@@ -64,17 +67,14 @@ CHORUS_MEL_END = (
     'B5:2 B5:1 E6:3 F#6:2 G#6:3 F#6:5 | F#6:7v E6:3 D6:6 | B5:3 ~:5 E5:3 G#5:5'
 )
 BREAK_MEL = (
-    'C#6:6v ~:2 A5:6v ~:2 | F#5:8v A5:6^v ~:2 | E5:8v C#6:6^v ~:2 | B5:12vf ~:4 | '
+    'C#6:6v ~:2 A5:6v ~:2 | F#5:8v A5:6^v ~:2 | E5:8v C#6:6^v ~:2 | B5:12vfd ~:4 | '
     'C#6:6v ~:2 A5:6v ~:2 | F#6:8v D6:6^v ~:2 | D6:6v ~:2 B5:6v ~:2 | G#5:8v B5:4 E6:4'
 )
-OUTRO_MEL = (
-    'F#6:7v E6:3 D6:2 ~:4 | E6:11v ~:5 | C#6:7v A5:3 F#5:2 ~:4 | A5:11v ~:5 | '
-    'F#5:2 A5:2 D6:4 ~:8 | E6:3 ~:13 | E5:2 G#5:2 B5:4 ~:8 | G#6:7v B5:3 ~:6'
-)
+OUTRO_MEL = 'F#6:7v E6:3 D6:2 ~:4 | E6:8vd ~:8 | D6:7v B5:3 F#5:2 ~:4 | G#5:6v ~:2 B5:4 E6:4'
 
 
 # What this tune holds to beside every tune's limits (tools/music/xm/make.py).
-CHECK = {'speeds_min': 2}
+CHECK = {'speeds_min': 2, 'slides': {'pitch slide': 8, 'slide memory': 8}}
 
 # The tracker field and the sample names, as a scene module carries its credits and greetings.
 CREDITS = ['Vektor/Korvane Crew',
@@ -148,42 +148,42 @@ def build():
         s.drums(DR, bar, [D_CRF] + [D_FLOOR] * 6 + [D_FILL] + [D_CRF] + [D_FLOOR] * 6 +
                 [D_ROLL], KIT)
         s.bass(BA, bar, [B_PUMP] * 16, 'bass', vol=54, soft=40)
-        s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=62, soft=48)
+        s.chord_hits(CH, bar, ['X..X..X...X...x.'] * 16, stabs, octave=4, vol=62, soft=40)
         s.melody(LD, bar, CHORUS_MEL, 'lead2', vol=52, transpose=step)
         s.melody(LD, bar + 8, CHORUS_MEL_END, 'lead2', vol=52, transpose=step)
 
     chorus(bar)
     s.swing(bar, 16)
     bar += 16
-    # break: half time, held chip chords and a gliding lead
+    # break: half time, held chip chords and a gliding lead over a falling bass
     s.section('break', bar)
     s.chords(bar, BREAK)
     s.drums(DR, bar, ['c.......s.......'] + [D_HALF] * 3 + [D_HALF2] * 3 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_HOLD] * 8, 'bass')
+    s.bass(BA, bar, [B_HOLD, B_FALL] * 4, 'bass')
     s.arp(CH, bar, ['X...............'] * 8, 'arp', octave=4, vol=34)
     s.pan_sweep(CH, bar * 16, 128, 40, 216)
     s.melody(LD, bar, BREAK_MEL, 'lead', vol=42)
     bar += 8
-    # verse A'
+    # verse again, half as long and swung
     s.section('verse', bar)
-    s.chords(bar, VERSE * 2)
-    s.drums(DR, bar, [D_CR] + [D_VERSE2, D_DRIVE2] * 3 + [D_FILL] +
-            [D_CR] + [D_VERSE2, D_DRIVE2] * 3 + [D_ROLL], KIT)
-    s.bass(BA, bar, [B_RIFF] * 16, 'bass', vol=40)
-    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 16, 'arp', octave=5, vol=22, soft=16)
+    s.chords(bar, VERSE)
+    s.drums(DR, bar, [D_CR] + [D_VERSE2, D_DRIVE2] * 3 + [D_ROLL], KIT)
+    s.bass(BA, bar, [B_RIFF, B_RIFF2] * 4, 'bass', vol=40)
+    s.arp(CH, bar, ['X.x.X.x.X.x.X.x.'] * 8, 'arp', octave=5, vol=22, soft=16)
     s.melody(LD, bar, VERSE_MEL2, 'lead', vol=38)
-    s.melody(LD, bar + 8, VERSE_MEL, 'lead', vol=38)
-    s.swing(bar, 16)
+    s.swing(bar, 8)
+    bar += 8
+    # the chorus twice: once more in A, then a whole step up, the finale lifting into B major
+    chorus(bar)
     bar += 16
-    # chorus B', a whole step up: the finale lifts into B major
     chorus(bar, step=2)
     bar += 16
-    # outro: build-up back into the intro
+    # outro: back in A, rising into the intro
     s.section('outro', bar)
     s.chords(bar, OUTRO)
-    s.drums(DR, bar, [D_CRF] + [D_DRIVE] * 5 + [D_FILL, D_ROLL], KIT)
-    s.bass(BA, bar, [B_OCT] * 6 + [B_PUMP] * 2, 'bass')
-    s.arp(CH, bar, ['X...x...X...x...'] * 8, 'arp', octave=5, vol=32, soft=24)
-    s.melody(LD, bar, OUTRO_MEL, 'lead')
-    bar += 8
+    s.drums(DR, bar, [D_CRF, D_DRIVE, D_FILL, D_ROLL], KIT)
+    s.bass(BA, bar, [B_OCT] * 2 + [B_PUMP] * 2, 'bass')
+    s.arp(CH, bar, ['X...x...X...x...'] * 4, 'arp', octave=5, vol=32, soft=24)
+    s.melody(LD, bar, OUTRO_MEL, 'lead', echo=False)
+    bar += 4
     return s
