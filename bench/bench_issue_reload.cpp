@@ -66,15 +66,15 @@ void BM_TextChangeToNextFrame(benchmark::State& state) {
     fakeReset();
     useIssue(&shown);
     korvane::core::startUp();
-    loadPage(5);
-    scrollTo(97, 1);
+    korvane::reader::loadPage(5);
+    korvane::reader::scrollTo(97, 1);
     for (auto _ : state) {
         auto next = std::make_unique<IssueInMemory>();
         IssueReading reading = readIssueFolder(ISSUE, next.get(), [](const std::string&) { return false; }, nullptr);
         if (!reading.ok) state.SkipWithError("the issue folder breaks a rule");
         next->pages[5][106] = "A LINE CHANGED IN THE FOLDER";
         korvane::core::switchIssue(next.get());
-        composeReaderFrame();
+        korvane::reader::composeReaderFrame();
         state.PauseTiming();
         korvane::core::switchIssue(&shown);
         state.ResumeTiming();

@@ -13,6 +13,8 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::reader;
+
 namespace {
 
 constexpr int BENCH_PAGE = 5;

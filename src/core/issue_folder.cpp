@@ -161,11 +161,11 @@ void followIssueFolder() {
         auto next = std::make_unique<IssueInMemory>();
         std::vector<std::string> errors;
         if (readFolder(next.get(), shown.get(), &errors)) {
-            showIssueMessages({});
+            reader::showIssueMessages({});
             waiting = equalIssues(*next, *shown) ? nullptr : std::move(next);
             switchPending = waiting != nullptr;
         } else {
-            showIssueMessages(errors);
+            reader::showIssueMessages(errors);
             waiting.reset();
             switchPending = false;
         }

@@ -20,7 +20,7 @@ bool sameBytes(const EmbeddedBytes& a, const EmbeddedBytes& b) {
 
 }  // namespace
 
-bool readerCanSwitchIssue() { return reader.transitionState == TRANSITION_IDLE; }
+bool readerCanSwitchIssue() { return reader::reader.transitionState == reader::TRANSITION_IDLE; }
 
 void switchIssue(const IssueInMemory* next) {
     EmbeddedBytes was[ISSUE_ASSET_COUNT];
@@ -29,18 +29,18 @@ void switchIssue(const IssueInMemory* next) {
     useIssue(next);
     auto changed = [&](IssueAsset a) { return !sameBytes(was[a], issueAsset(a)); };
     // The player never sees its module change or go away under it: stopped first, started anew.
-    const bool restartTune = reader.soundOff == 0 && changed(tuneAsset);
+    const bool restartTune = reader::reader.soundOff == 0 && changed(tuneAsset);
     if (restartTune) stopTune();
 
     reloadIssueTexts();
     if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) buildColourVariants();
-    if (changed(ASSET_BACKGROUND)) decodeBackground();
+    if (changed(ASSET_BACKGROUND)) reader::decodeBackground();
 
-    const int line = reader.scrollLine, offset = reader.pixelOffset;
-    loadPage(reader.displayedPage);
-    scrollTo(line, offset);
+    const int line = reader::reader.scrollLine, offset = reader::reader.pixelOffset;
+    reader::loadPage(reader::reader.displayedPage);
+    reader::scrollTo(line, offset);
     const int tickerLength = static_cast<int>(TickerText.size());
-    if (reader.tickerStart > tickerLength) reader.tickerStart = tickerLength;
+    if (reader::reader.tickerStart > tickerLength) reader::reader.tickerStart = tickerLength;
 
     if (restartTune) startTune(currentTune);
 }

@@ -21,7 +21,7 @@ bool openScreen() {
     if (!openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT)) return false;
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     setWheel(1, 0);
-    takeWheelPosition();
+    reader::takeWheelPosition();
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     return true;
 }
@@ -37,12 +37,12 @@ bool startUp() {
     loadIssue();
     intro::prepareIntroLogo();
     intro::prepareIntroFont();
-    resetReaderState();
-    openOnPage(programOptions.startPage);
+    reader::resetReaderState();
+    reader::openOnPage(programOptions.startPage);
     if (!openScreen()) return false;
     buildColourVariants();
-    decodeBackground();
-    loadPage(reader.currentPage);
+    reader::decodeBackground();
+    reader::loadPage(reader::reader.currentPage);
     showSystemPointer(false);
     return true;
 }
@@ -96,7 +96,7 @@ void handOver() {
 void startReaderSound() {
     // Muted, the reader starts with the sound switch off: its tab brings the tune.
     if (programOptions.mute)
-        startWithSoundOff();
+        reader::startWithSoundOff();
     else
         startTune(currentTune);
 }
@@ -109,9 +109,9 @@ void setBetweenReaderFrames(void (*step)()) { betweenReaderFrames = step; }
 
 bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    if (isEscapePress(keyState(VK_ESCAPE)) || reader.quitRequested) return false;
+    if (isEscapePress(keyState(VK_ESCAPE)) || reader::reader.quitRequested) return false;
     if (betweenReaderFrames) betweenReaderFrames();
-    composeReaderFrame();
+    reader::composeReaderFrame();
     presentFrame(Framebuffer);
     pauseMilliseconds(READER_FRAME_SLEEP_MS);
     return true;

@@ -34,21 +34,21 @@ bool transitionForWanted = false;
 void goToWantedPlace() {
     if (wantedPage == 0) return;
     if (transitionForWanted) {
-        if (reader.displayedPage != wantedPage) {
+        if (reader::reader.displayedPage != wantedPage) {
             // Loaded at the blinds' closed moment; a plate chosen meanwhile wins.
-            if (reader.transitionState == TRANSITION_IDLE) wantedPage = 0, transitionForWanted = false;
+            if (reader::reader.transitionState == reader::TRANSITION_IDLE) wantedPage = 0, transitionForWanted = false;
             return;
         }
     } else {
-        if (reader.transitionState != TRANSITION_IDLE) return;
-        if (reader.displayedPage != wantedPage) {
-            openOnPage(wantedPage);
-            startTransition();
+        if (reader::reader.transitionState != reader::TRANSITION_IDLE) return;
+        if (reader::reader.displayedPage != wantedPage) {
+            reader::openOnPage(wantedPage);
+            reader::startTransition();
             transitionForWanted = true;
             return;
         }
     }
-    scrollTo(wantedLine - 1);
+    reader::scrollTo(wantedLine - 1);
     wantedPage = 0;
     transitionForWanted = false;
 }
@@ -131,8 +131,8 @@ int korvanePhase() {
 }
 
 // The page the reader shows and the line at the top of its view (from 1), for the page's address.
-int korvaneCurrentPage() { return reader.displayedPage; }
-int korvaneCurrentLine() { return reader.scrollLine + 1; }
+int korvaneCurrentPage() { return reader::reader.displayedPage; }
+int korvaneCurrentLine() { return reader::reader.scrollLine + 1; }
 
 // The page's title (UTF-8, NUL-terminated), for the document's title; empty for no such page.
 const char* korvanePageTitle(int page) { return page >= 1 && page <= PAGE_COUNT ? PageTitles[page].c_str() : ""; }

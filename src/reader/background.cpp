@@ -7,6 +7,8 @@
 #include "content/assets.h"
 #include "reader/reader.h"
 
+namespace korvane::reader {
+
 uint32_t BackgroundImage[SCREEN_PIXELS];
 
 namespace {
@@ -52,3 +54,5 @@ void drawBackgroundRowsAround(int first, int end, int from, int to) {
         std::memcpy(&Framebuffer[at + to], &BackgroundImage[at + to], sizeof(uint32_t) * (SCREEN_WIDTH - to));
     }
 }
+
+}  // namespace korvane::reader

@@ -6,6 +6,8 @@
 #include "render/blend.h"
 #include "render/glyph_text.h"
 
+namespace korvane::reader {
+
 namespace {
 
 std::vector<std::string> panelLines;  // the messages, each cut into lines of the panel
@@ -36,3 +38,5 @@ void drawIssueMessages() {
         drawGlyphText(VIEW_X + TEXT_INDENT, VIEW_Y + TEXT_INDENT + i * LINE_HEIGHT, panelLines[static_cast<size_t>(i)],
                       VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, i == 0 ? VARIANT_RED : VARIANT_WHITE);
 }
+
+}  // namespace korvane::reader

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace korvane::reader {
+
 constexpr int ISSUE_MESSAGES_SHOWN = 8;        // the first messages; the rest are counted in a last line
 constexpr int ISSUE_MESSAGE_COLUMNS = 80;      // a longer message goes on over the next lines
 constexpr int ISSUE_MESSAGES_ALPHA = 235;      // the panel's darkening of the page under it
@@ -15,3 +17,5 @@ constexpr int ISSUE_MESSAGES_ALPHA = 235;      // the panel's darkening of the p
 void showIssueMessages(const std::vector<std::string>& messages);
 bool issueMessagesShown();
 void drawIssueMessages();
+
+}  // namespace korvane::reader

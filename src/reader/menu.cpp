@@ -14,6 +14,8 @@
 #include "render/blend.h"
 #include "render/framebuffer.h"
 
+namespace korvane::reader {
+
 namespace {
 
 // A page chosen by its plate or by Tab: the transition loads it at its closed moment.
@@ -182,8 +184,8 @@ constexpr PlatePages PLATE_PAGES = platePages();
 }  // namespace
 
 int nextPlatePage(int page, int direction) {
-    const int* const PLATE_PAGES = ::PLATE_PAGES.page;
-    const int count = ::PLATE_PAGES.count;
+    const int* const PLATE_PAGES = korvane::reader::PLATE_PAGES.page;
+    const int count = korvane::reader::PLATE_PAGES.count;
     // A page without a plate counts as lying between its neighbours in page order.
     int at = 0;
     while (at < count && PLATE_PAGES[at] < page) ++at;
@@ -261,3 +263,5 @@ void drawPointer(int x, int y) {
 }
 
 void drawAnchorMark(int x, int y) { drawImage(PointerSprites[ANCHOR_IMAGE], x, y); }
+
+}  // namespace korvane::reader

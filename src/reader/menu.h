@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace korvane::reader {
+
 constexpr int HOVER_ALPHA_MAX = 125;
 constexpr int HOVER_FADE_IN = 15;
 constexpr int HOVER_FADE_OUT = 2;
@@ -49,3 +51,5 @@ void drawHighlights();
 void drawPointer(int x, int y);
 // The autoscroll anchor mark (image 5) at (x, y).
 void drawAnchorMark(int x, int y);
+
+}  // namespace korvane::reader

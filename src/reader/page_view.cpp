@@ -15,6 +15,8 @@
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
 
+namespace korvane::reader {
+
 namespace {
 
 // Heading bars span columns 25..751.
@@ -400,3 +402,5 @@ void pollReaderKeys() {
         reader.tickerKeyLatch = 2;
     }
 }
+
+}  // namespace korvane::reader

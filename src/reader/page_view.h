@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korvane::reader {
+
 // Widths and heights of rectangles on the screen count as the ButtonTable and fillBlendedRect count
 // them: x, y, w, h covers columns x..x+w and rows y..y+h, both ends inclusive, (w + 1) x (h + 1)
 // pixels. So VIEW_WIDTH 728 spans 729 columns and THUMB_WIDTH 13 draws 14. Sizes of images and
@@ -62,3 +64,5 @@ void scrollTo(long long line, int offset);
 // One frame of scrolling up or down by 3 pixels, as the keys and the scroll arrows do it.
 void scrollUpStep();
 void scrollDownStep();
+
+}  // namespace korvane::reader

@@ -3,6 +3,8 @@
 #include "reader/issue_messages.h"
 #include "render/framebuffer.h"
 
+namespace korvane::reader {
+
 void composeReaderFrame() {
     reader.colourPhase = static_cast<int>(static_cast<unsigned>(reader.colourPhase) + COLOUR_PHASE_STEP);  // wraps after months, never overflows
     // Background, thumb, keys, page: the thumb stands where the page was before the keys, and the
@@ -20,3 +22,5 @@ void composeReaderFrame() {
     drawStatusPanel();
     updateMenu();
 }
+
+}  // namespace korvane::reader

@@ -16,6 +16,8 @@
 #include "reader/ticker.h"
 #include "reader/transition.h"
 
+namespace korvane::reader {
+
 // The reader's frame from the background up to the pointer, bottom to top, without presenting;
 // it also advances colourPhase by 14.
 void composeReaderFrame();
@@ -27,3 +29,5 @@ void drawBackground();
 void drawBackgroundRows(int first, int end);  // rows [first, end) only
 // Rows [first, end) but for columns [from, to), which the caller paints over.
 void drawBackgroundRowsAround(int first, int end, int from, int to);
+
+}  // namespace korvane::reader

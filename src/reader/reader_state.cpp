@@ -4,6 +4,8 @@
 
 #include "content/content.h"
 
+namespace korvane::reader {
+
 ReaderState reader;
 
 void resetReaderState() {
@@ -16,3 +18,5 @@ void resetReaderState() {
         ButtonTable[i].isHot = 0;
     }
 }
+
+}  // namespace korvane::reader

@@ -17,6 +17,8 @@
 #include "reader/page_view.h"
 #include "reader/transition.h"
 
+namespace korvane::reader {
+
 struct ReaderState {
     // The menu (menu.cpp).
     int currentPage = 1;                    // 1..13, the page chosen
@@ -57,3 +59,5 @@ extern ReaderState reader;
 
 // The start values above, and every button's glow full and none hot.
 void resetReaderState();
+
+}  // namespace korvane::reader

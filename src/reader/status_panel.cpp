@@ -9,6 +9,8 @@
 #include "reader/reader_state.h"
 #include "render/glyph_text.h"
 
+namespace korvane::reader {
+
 namespace {
 
 // The heading strip above the box and the box itself (its bottom row cuts the time line).
@@ -46,3 +48,5 @@ void drawStatusPanel() {
     std::snprintf(line, sizeof line, "SYSTEM TIME: %02d:%02d:%02d", now.hours, now.minutes, now.seconds);
     boxText(ROW_TIME, line, VARIANT_PANEL_HEADING);
 }
+
+}  // namespace korvane::reader

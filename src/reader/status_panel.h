@@ -2,4 +2,8 @@
 // sound is off) and the local time, in the transparent variants over the pictured panel.
 #pragma once
 
+namespace korvane::reader {
+
 void drawStatusPanel();
+
+}  // namespace korvane::reader

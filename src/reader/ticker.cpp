@@ -6,6 +6,8 @@
 #include "reader/reader_state.h"
 #include "render/glyph_text.h"
 
+namespace korvane::reader {
+
 namespace {
 
 // The variant of each code letter of TICKER_CODE_LETTERS, in the order they are tried.
@@ -76,3 +78,5 @@ void drawTicker() {
         reader.tickerX -= TICKER_PITCH;
     }
 }
+
+}  // namespace korvane::reader

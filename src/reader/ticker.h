@@ -6,6 +6,8 @@
 
 #include "render/framebuffer.h"
 
+namespace korvane::reader {
+
 constexpr int TICKER_WINDOW = 97;  // characters drawn per frame
 constexpr int TICKER_Y = 569;      // glyph rows 569..580
 constexpr int TICKER_PITCH = 8;
@@ -25,3 +27,5 @@ void drawTicker();
 // Text with an 8-pixel pitch in tickerColour, which the codes change as they are met; a "{" whose
 // second-next character is "}" hides itself and the two characters after it.
 void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipRight, int clipTop, int clipBottom);
+
+}  // namespace korvane::reader

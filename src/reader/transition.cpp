@@ -8,6 +8,8 @@
 #include "reader/reader_state.h"
 #include "render/framebuffer.h"
 
+namespace korvane::reader {
+
 namespace {
 
 // The blinds cover the viewport and one row more: columns 24..752, rows 169..556.
@@ -56,3 +58,5 @@ void drawTransition() {
         }
     }
 }
+
+}  // namespace korvane::reader

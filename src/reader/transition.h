@@ -2,6 +2,8 @@
 // interleaved blinds, the new page is loaded when they meet, then they slide back out.
 #pragma once
 
+namespace korvane::reader {
+
 constexpr int TRANSITION_IDLE = 0;
 constexpr int TRANSITION_CLOSING = 1;
 constexpr int TRANSITION_OPENING = 2;
@@ -15,3 +17,5 @@ void drawTransition();
 // Whether this frame's drawTransition (not yet called) paints the given screen row black across
 // the whole text viewport. The page viewer leaves such rows out.
 bool transitionCoversRow(int row);
+
+}  // namespace korvane::reader

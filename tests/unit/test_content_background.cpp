@@ -10,6 +10,8 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::reader;
+
 namespace {
 
 // Every stored pixel gets its own colour: stored row r (0 = the first row in the file, the bottom

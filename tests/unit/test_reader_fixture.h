@@ -175,10 +175,10 @@ namespace fixture {
 
 // The reader's state as it stands at the first reader frame, with page 1 loaded and tune 1 chosen.
 inline void resetReaderState() {
-    ::resetReaderState();
-    takeWheelPosition();
+    korvane::reader::resetReaderState();
+    korvane::reader::takeWheelPosition();
     currentTune = 1;
-    loadPage(1);
+    korvane::reader::loadPage(1);
 }
 
 using Kind = InputEvent::Kind;
@@ -207,8 +207,8 @@ protected:
 
     // Shows page p (already in the PageStore) as if it had been chosen: loaded, scroll at 1, 1.
     static void showPage(int page) {
-        reader.currentPage = reader.displayedPage = page;
-        loadPage(page);
+        korvane::reader::reader.currentPage = korvane::reader::reader.displayedPage = page;
+        korvane::reader::loadPage(page);
     }
 };
 

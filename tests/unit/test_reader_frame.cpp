@@ -11,6 +11,8 @@
 #include "reader/background.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::reader;
+
 namespace {
 
 using fixture::SENTINEL;

@@ -6,6 +6,8 @@
 
 #include "test_reader_fixture.h"
 
+using namespace korvane::reader;
+
 namespace {
 
 using fixture::pixel;

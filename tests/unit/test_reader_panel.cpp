@@ -7,6 +7,8 @@
 #include "content/issue_data.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::reader;
+
 namespace {
 
 using fixture::pixel;

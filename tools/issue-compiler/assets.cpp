@@ -32,7 +32,7 @@ namespace {
 
 constexpr uint32_t PALETTE_BYTES = PALETTE_ENTRIES * 3;
 constexpr uint32_t BITMAP_PIXEL_BYTES = SCREEN_PIXELS * 3;  // 24 bits per pixel, rows without padding
-constexpr uint32_t BITMAP_FILE_BYTES = BITMAP_PIXEL_DATA + BITMAP_PIXEL_BYTES;
+constexpr uint32_t BITMAP_FILE_BYTES = korvane::reader::BITMAP_PIXEL_DATA + BITMAP_PIXEL_BYTES;
 
 struct Asset {
     const char* file;    // under assets/
@@ -99,7 +99,7 @@ void checkBackground(const std::string& file, const std::vector<uint8_t>& b, Dia
         {2, 4, "file size", BITMAP_FILE_BYTES},
         {6, 2, "reserved", 0},
         {8, 2, "reserved", 0},
-        {10, 4, "offset of the pixel data", BITMAP_PIXEL_DATA},
+        {10, 4, "offset of the pixel data", korvane::reader::BITMAP_PIXEL_DATA},
         {14, 4, "info header size", 40},
         {18, 4, "width", SCREEN_WIDTH},
         {22, 4, "height (positive: rows stored bottom-up)", SCREEN_HEIGHT},

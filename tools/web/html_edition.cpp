@@ -309,7 +309,7 @@ std::string tickerHtml() {
     std::string out, text = TickerText.substr(std::min(TickerText.size(), static_cast<size_t>(TICKER_LEAD_SPACES)));
     int colour = VARIANT_WHITE, open = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (int code = tickerCodeAt(text, i); code != 0) {
+        if (int code = korvane::reader::tickerCodeAt(text, i); code != 0) {
             colour = code;
             i += 2;
             continue;
