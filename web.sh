@@ -6,8 +6,10 @@
 #   ./web.sh --help      this text
 #
 # The site: index.html (the engine on a canvas), korvane.js (the page's script), korvane-audio.js
-# (its audio worklet), korvane-engine.js/.wasm (the engine), korvane-sid.wasm (the SID emulation
-# the worklet runs) and text/ (the issue as HTML). libxmp and libsidplayfp are built for
+# (its audio worklet), korvane-engine.js/.wasm (the engine, with what the intro needs),
+# korvane-data.bin (the reader's data: the pages, the background, the reader's font and the
+# modules, fetched while the intro runs), korvane-sid.wasm (the SID emulation the worklet runs) and
+# text/ (the issue as HTML). libxmp and libsidplayfp are built for
 # WebAssembly from Debian's source packages once and kept in build-web/libxmp/ and
 # build-web/libsidplayfp/.
 set -euo pipefail
@@ -40,14 +42,15 @@ if [[ ! -f "$out/engine/CMakeCache.txt" ]] || ! grep -q "^KORVANE_LIBSIDPLAYFP:P
     >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; rm -rf "$out/engine"; exit 1; }
 fi
 cmake --build "$out/engine" -j "$(nproc)" >/dev/null
-rm -f "$site"/korvane*.js "$site"/korvane*.wasm
-cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" "$out/engine/korvane-sid.wasm" \
+rm -f "$site"/korvane*.js "$site"/korvane*.wasm "$site"/korvane*.bin
+cp "$out/engine/korvane-engine.js" "$out/engine/korvane-engine.wasm" "$out/engine/korvane-sid.wasm" "$out/engine/korvane-data.bin" \
   src/platform/web/shell/korvane.js src/platform/web/shell/korvane-audio.js "$site/"
 
 # index.html (from its template) and the issue as HTML.
 build/korvane-web-html src/platform/web/shell/index.html "$site"
-# The engine's size, for the progress line while it downloads.
-sed -i "s/@ENGINE_BYTES@/$(stat -c %s "$site/korvane-engine.wasm")/" "$site/index.html"
+# The engine's and the reader's data's sizes, for the progress line while they download.
+sed -i -e "s/@ENGINE_BYTES@/$(stat -c %s "$site/korvane-engine.wasm")/" \
+  -e "s/@READER_BYTES@/$(stat -c %s "$site/korvane-data.bin")/" "$site/index.html"
 # Hashed names, the manifest and its icons, the service worker, the gzipped copies.
 mkdir -p "$out/icons"
 build/korvane-icon "$out/icons" 192 512

@@ -68,23 +68,39 @@ const EmbeddedBytes* const COMPILED_ASSETS[ISSUE_ASSET_COUNT] = {
     &IntroFontSheetBytes, &IntroSidTune,      &IntroLogoPaletteBytes, &IntroLogoImageBytes,
     &TuneModules[1],      &TuneModules[2],    &TuneModules[3],        &TuneModules[4]};
 
-// The page text of the issue in use, from PageStore line 1 on, and the ticker's message.
-void storePages() {
+// Taken with the reader's data: the assets and pages the compiled-in issue leaves out.
+EmbeddedBytes takenAssets[ISSUE_ASSET_COUNT];
+std::vector<std::string> takenPages[PAGE_COUNT + 1];
+
+bool compiledInLacks(IssueAsset asset) { return COMPILED_ASSETS[asset]->data == nullptr; }
+bool compiledInLacksPage(int page) { return IssuePages[page].lines == nullptr; }
+
+// The page text of the issue in use, from PageStore line 1 on.
+void storePageLines() {
     for (int p = 1; p <= PAGE_COUNT; ++p) {
         for (int l = 1; l < PAGE_STORE_LINES; ++l) PageStore[l][p].clear();
-        if (runTimeIssue) {
-            const std::vector<std::string>& page = runTimeIssue->pages[p];
+        if (runTimeIssue || compiledInLacksPage(p)) {
+            const std::vector<std::string>& page = runTimeIssue ? runTimeIssue->pages[p] : takenPages[p];
             for (size_t i = 0; i < page.size() && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page[i];
         } else {
             const IssuePageSource& page = IssuePages[p];
             for (int i = 0; i < page.lineCount && i + 1 < PAGE_STORE_LINES; ++i) PageStore[i + 1][p] = page.lines[i];
         }
     }
+}
+
+// The pages, and the ticker's message appended to its lead spaces.
+void storePages() {
+    storePageLines();
     if (runTimeIssue) {
         for (const std::string& piece : runTimeIssue->tickerPieces) TickerText += piece;
     } else {
         for (int i = 0; i < IssueTickerPieceCount; ++i) TickerText += IssueTickerPieces[i];
     }
+}
+
+uint32_t le32(const uint8_t* at) {
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 void toUpper(std::string& text) {
@@ -119,9 +135,60 @@ const IssueInMemory* issueInUse() { return runTimeIssue; }
 
 EmbeddedBytes issueAsset(IssueAsset asset) {
     if (asset < 0 || asset >= ISSUE_ASSET_COUNT) return {nullptr, 0};
-    if (!runTimeIssue) return *COMPILED_ASSETS[asset];
+    if (!runTimeIssue) return compiledInLacks(asset) ? takenAssets[asset] : *COMPILED_ASSETS[asset];
     const std::vector<uint8_t>& bytes = runTimeIssue->assets[asset];
     return {bytes.empty() ? nullptr : bytes.data(), static_cast<uint32_t>(bytes.size())};
+}
+
+bool readerDataMissing() {
+    for (int a = 0; a < ISSUE_ASSET_COUNT; ++a)
+        if (compiledInLacks(static_cast<IssueAsset>(a)) && !takenAssets[a].data) return true;
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        if (compiledInLacksPage(p) && takenPages[p].empty()) return true;
+    return false;
+}
+
+bool takeReaderData(const uint8_t* data, uint32_t size) {
+    EmbeddedBytes assets[ISSUE_ASSET_COUNT] = {};
+    std::vector<std::string> pages[PAGE_COUNT + 1];
+    for (uint32_t at = 0; at < size;) {
+        if (size - at < READER_DATA_HEADER_BYTES) return false;
+        const uint32_t kind = le32(data + at), number = le32(data + at + 4), length = le32(data + at + 8);
+        at += READER_DATA_HEADER_BYTES;
+        const uint32_t padding = (4 - length % 4) % 4;
+        if (length > size - at || padding > size - at - length) return false;
+        const uint8_t* bytes = data + at;
+        at += length + padding;
+        if (kind == READER_DATA_ASSET && number < ISSUE_ASSET_COUNT && length > 0) {
+            assets[number] = {bytes, length};
+        } else if (kind == READER_DATA_PAGE && number >= 1 && number <= PAGE_COUNT && length > 0 &&
+                   bytes[length - 1] == '\n') {
+            pages[number].clear();
+            for (uint32_t from = 0, end = 0; end < length; ++end)
+                if (bytes[end] == '\n') {
+                    pages[number].emplace_back(reinterpret_cast<const char*>(bytes + from), end - from);
+                    from = end + 1;
+                }
+        } else {
+            return false;  // not a piece this engine knows: another build's file
+        }
+    }
+    for (int a = 0; a < ISSUE_ASSET_COUNT; ++a)
+        if (compiledInLacks(static_cast<IssueAsset>(a)) && !assets[a].data) return false;
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        if (compiledInLacksPage(p) && pages[p].empty()) return false;
+    for (int a = 0; a < ISSUE_ASSET_COUNT; ++a)
+        if (compiledInLacks(static_cast<IssueAsset>(a))) takenAssets[a] = assets[a];
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        if (compiledInLacksPage(p)) takenPages[p] = std::move(pages[p]);
+    if (runTimeIssue) return true;
+    // What start-up filled without it.
+    loadTuneTableAndTitles();
+    storePageLines();
+    for (int p = 1; p <= PAGE_COUNT; ++p)
+        for (int l = 0; l < PAGE_STORE_LINES; ++l) LineColourTable[l][p] = 0;
+    preprocessPages();
+    return true;
 }
 
 void loadIssue() {

@@ -47,6 +47,12 @@ bool startUp() {
     return true;
 }
 
+void finishStartUpWithReaderData() {
+    buildColourVariants();
+    reader::decodeBackground();
+    reader::loadPage(reader::reader.currentPage);
+}
+
 // --- The intro's loop ----------------------------------------------------------------------------
 
 namespace {

@@ -22,6 +22,10 @@ constexpr int WHEEL_SETUP_PAUSE_MS = 5;
 // Start-up follows programOptions (core/options.h): with no option given, full screen, page 1.
 bool startUp();     // everything before the intro; false when the display cannot be opened
 bool openScreen();  // false when the display cannot be opened
+// The web edition starts before the reader's data has arrived (content/assets.h); once it has been
+// taken, this takes the start-up steps that read it: the colour variants, the background and the
+// page the reader opens on.
+void finishStartUpWithReaderData();
 
 // The intro's loop.
 void beginIntro(bool withTune = true);  // a fresh scene on a black frame; starts the SID tune (unless muted)

@@ -3,10 +3,13 @@
 // steps in the same order: start-up, the intro frame by frame, the hand-over, the reader frame by
 // frame. The hand-over's pause is waited out over animation frames, never in a loop: the page's
 // thread stays free for its audio and events. The page starts it from its start card
-// (korvaneStart) and shows the closing card when a frame step says the program has ended. Only the web edition's build compiles it; its link exports
-// these functions by name, so no Emscripten header is needed here.
+// (korvaneStart) and shows the closing card when a frame step says the program has ended. The
+// engine carries only what the intro needs: the page hands over the reader's data when it has
+// arrived (korvaneReaderData), and an intro left before that keeps its last frame until then.
+// Only the web edition's build compiles it; its link exports these functions by name.
 #include <emscripten.h>
 
+#include "content/assets.h"
 #include "content/content.h"
 #include "core/options.h"
 #include "core/spine.h"
@@ -22,7 +25,7 @@ namespace korvane::core {
 
 namespace {
 
-enum class Phase { NotStarted, Intro, HandOver, Reader, Ended };
+enum class Phase { NotStarted, Intro, AwaitingReader, HandOver, Reader, Ended };
 Phase phase = Phase::NotStarted;
 double handOverEndsAt = 0.0;  // the page's clock, in milliseconds
 
@@ -58,6 +61,15 @@ void beginHandOver() {
     phase = Phase::HandOver;
 }
 
+// After the intro (or at once, for a link to a page): the hand-over, or, while the reader's data
+// is on its way, nothing: the frame shown stays, and korvaneReaderData begins the hand-over.
+void leaveIntro() {
+    if (readerDataMissing())
+        phase = Phase::AwaitingReader;
+    else
+        beginHandOver();
+}
+
 }  // namespace
 
 // C linkage: the page calls these by their plain names (_korvaneStart ...), which a namespace does
@@ -80,7 +92,7 @@ int korvaneStart(int testMode, int linkedPage) {
         return 0;
     }
     if (programOptions.skipIntro) {
-        beginHandOver();
+        leaveIntro();
         return 1;
     }
     beginIntro(!programOptions.mute);
@@ -95,8 +107,10 @@ int korvaneFrame() {
     case Phase::Intro:
         if (!introFrame()) {
             endIntro();
-            beginHandOver();
+            leaveIntro();
         }
+        return 1;
+    case Phase::AwaitingReader:
         return 1;
     case Phase::HandOver:
         // The frame stays as it is until the pause is over; the reader's first frame follows at once.
@@ -124,11 +138,27 @@ int korvanePhase() {
     switch (phase) {
     case Phase::NotStarted: return 0;
     case Phase::Intro:
+    case Phase::AwaitingReader:
     case Phase::HandOver: return 1;
     case Phase::Reader: return 2;
     default: return 3;
     }
 }
+
+// The reader's data (`size` bytes at `data`, kept for the engine's life): 1 once taken, 0 when
+// the bytes are not the data this engine lacks. Taken before the start, start-up reads it as the
+// compiled-in issue; taken later, the start-up steps that need it follow, and a hand-over that
+// waited for it begins.
+int korvaneReaderData(const uint8_t* data, int size) {
+    if (size < 0 || !takeReaderData(data, static_cast<uint32_t>(size))) return 0;
+    if (phase == Phase::NotStarted) return 1;
+    finishStartUpWithReaderData();
+    if (phase == Phase::AwaitingReader) beginHandOver();
+    return 1;
+}
+
+// 1 while the intro has been left and the reader's data has not arrived.
+int korvaneAwaitingReader() { return phase == Phase::AwaitingReader ? 1 : 0; }
 
 // The page the reader shows and the line at the top of its view (from 1), for the page's address.
 int korvaneCurrentPage() { return reader::reader.displayedPage; }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../common/file_bytes.h"
+#include "content/assets.h"
 
 namespace fs = std::filesystem;
 
@@ -88,16 +89,18 @@ public:
     fs::path issue() const { return root_ / "issue"; }
     fs::path out() const { return root_ / "out"; }
 
-    // The compiler on the folder (renamed for good when a name is given), after a shell prelude; a run
-    // that takes over 60 seconds (far beyond any on a loaded machine) counts as a hang.
-    RunResult run(const std::string& mode, const std::string& prelude = "", const std::string& dirName = "issue") const {
+    // The compiler on the folder (renamed for good when a name is given), after a shell prelude and
+    // with options after the output folder; a run that takes over 60 seconds (far beyond any on a
+    // loaded machine) counts as a hang.
+    RunResult run(const std::string& mode, const std::string& prelude = "", const std::string& dirName = "issue",
+                  const std::string& options = "") const {
         if (dirName != "issue" && fs::exists(issue())) {
             fs::create_directories((root_ / dirName).parent_path());
             fs::rename(issue(), root_ / dirName);
         }
         setenv("KORVANE_TEST_ISSUE_DIR", dirName.c_str(), 1);
         std::string command = "cd '" + root_.string() + "' && " + prelude + " timeout 60 '" + KORVANE_ISSUE_COMPILER +
-                              "' " + mode + " \"$KORVANE_TEST_ISSUE_DIR\" out 2>&1";
+                              "' " + mode + " \"$KORVANE_TEST_ISSUE_DIR\" out " + options + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buf[4096];
@@ -729,6 +732,61 @@ TEST(IssueCompiler, ValidAssetsAreEmbeddedWithTheirLengths) {
     size_t tuneBytes = fs::file_size(folder.issue() / "assets/tune2.xm");
     EXPECT_NE(cpp.find("{korvane_asset_tune2, " + std::to_string(tuneBytes) + "}"), std::string::npos) << cpp;
     EXPECT_NE(cpp.find("BackgroundBitmap = {korvane_asset_background, 1440054}"), std::string::npos) << cpp;
+}
+
+// The web edition's build: the pages and the assets the intro does not use go into the reader's
+// data, which the engine takes whole or not at all.
+TEST(IssueCompiler, TheReadersDataHoldsWhatTheWebEngineLeavesOut) {
+    IssueFolder folder;
+    for (const char* mode : {"texts", "assets"}) {
+        RunResult r = folder.run(mode, "", "issue", std::string("--reader-data out/") + mode + ".bin");
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    std::vector<uint8_t> s = readBytes(folder.out() / "issue_assets.S"), c = readBytes(folder.out() / "issue_assets.cpp");
+    std::vector<uint8_t> t = readBytes(folder.out() / "issue_texts.cpp");
+    std::string assembly(s.begin(), s.end()), cpp(c.begin(), c.end()), texts(t.begin(), t.end());
+    EXPECT_EQ(assembly.find("tune2.xm"), std::string::npos) << assembly;
+    EXPECT_EQ(assembly.find("background.bmp"), std::string::npos) << assembly;
+    EXPECT_NE(assembly.find("intro.sid"), std::string::npos) << assembly;
+    EXPECT_NE(cpp.find("BackgroundBitmap = {nullptr, 0}"), std::string::npos) << cpp;
+    EXPECT_EQ(texts.find("PAGE_1_LINES"), std::string::npos);
+    EXPECT_NE(texts.find("IssueIntroNormalLines"), std::string::npos);
+
+    std::vector<uint8_t> data = readBytes(folder.out() / "texts.bin"), assets = readBytes(folder.out() / "assets.bin");
+    data.insert(data.end(), assets.begin(), assets.end());
+    // The pieces, read as the format says: every page and every asset but the intro's, each once.
+    std::vector<std::pair<uint32_t, uint32_t>> pieces;
+    std::vector<uint8_t> tune2, page1;
+    auto le32 = [&](size_t at) { return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t{data[at + 3]} << 24; };
+    for (size_t at = 0; at + READER_DATA_HEADER_BYTES <= data.size();) {
+        const uint32_t kind = le32(at), number = le32(at + 4), size = le32(at + 8);
+        pieces.emplace_back(kind, number);
+        std::vector<uint8_t> bytes(data.begin() + at + 12, data.begin() + at + 12 + size);
+        if (kind == READER_DATA_ASSET && number == ASSET_TUNE_1 + 1) tune2 = bytes;
+        if (kind == READER_DATA_PAGE && number == 1) page1 = bytes;
+        at += 12 + (size + 3) / 4 * 4;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> expected;
+    for (uint32_t p = 1; p <= PAGE_COUNT; ++p) expected.emplace_back(READER_DATA_PAGE, p);
+    for (uint32_t a = 0; a < ISSUE_ASSET_COUNT; ++a)
+        if (!introUsesAsset(static_cast<IssueAsset>(a))) expected.emplace_back(READER_DATA_ASSET, a);
+    EXPECT_EQ(pieces, expected);
+    EXPECT_EQ(tune2, readBytes(folder.issue() / "assets/tune2.xm"));
+    // The page's lines in code page 437, each ended by a line feed, the end tag's included.
+    EXPECT_EQ(std::string(page1.begin(), page1.end()),
+              "<CYAN>\nPage 01 of the test issue.\n<H1>\n<WHITE>\n\xB0\xB1\xB2\xDB caf\x82\n<END>\n");
+
+    // Whole, the engine takes it; cut anywhere (in a header, in a piece, in the padding) or with a
+    // size running past the end, it takes nothing.
+    EXPECT_TRUE(takeReaderData(data.data(), static_cast<uint32_t>(data.size())));
+    for (size_t cut : {size_t{5}, size_t{12}, size_t{13}, data.size() - 1, data.size() - 2})
+        EXPECT_FALSE(takeReaderData(data.data(), static_cast<uint32_t>(cut))) << "cut at " << cut;
+    std::vector<uint8_t> overrun = data;
+    putLe(overrun, 8, static_cast<uint32_t>(data.size()), 4);
+    EXPECT_FALSE(takeReaderData(overrun.data(), static_cast<uint32_t>(overrun.size())));
+    std::vector<uint8_t> unknown = data;
+    putLe(unknown, 0, 7, 4);
+    EXPECT_FALSE(takeReaderData(unknown.data(), static_cast<uint32_t>(unknown.size())));
 }
 
 }  // namespace

@@ -37,15 +37,23 @@ HIDDEN_PAGE = 11
 
 
 class QuietHandler(SiteHandler):
-    """The site as the bundled server sends it. A test may make it answer 404 for some paths or
-    send the engine under another type."""
+    """The site as the bundled server sends it. A test may make it answer 404 for some paths, send
+    another file under a path, hold a path back until an event is set, or send the engine under
+    another type."""
     missing = set()
+    instead = {}
+    held = {}
     wasm_type = None
 
     def send_head(self):
-        if self.path.split("?")[0].lstrip("/") in self.missing:
+        path = self.path.split("?")[0].lstrip("/")
+        if path in self.missing:
             self.send_error(404)
             return None
+        if path in self.held:
+            self.held[path].wait(60)
+        if path in self.instead:
+            self.path = "/" + self.instead[path]
         return super().send_head()
 
     def type_of(self, path):
@@ -426,6 +434,49 @@ class WebEditionTest(unittest.TestCase):
                     long = [t for t in b.js("return window.longTasks") if t[0] + t[1] > since]
                     self.assertEqual(long, [], "long tasks from the hand-over on")
 
+    def test_intro_runs_while_the_readers_data_is_held_back(self):
+        # The server holds the reader's data back: the intro starts and runs all the same; left, it
+        # keeps its last frame with a progress line and goes quiet, and the hand-over to the reader
+        # and tune 1 follows once the data is let through.
+        release = threading.Event()
+        QuietHandler.held = {hashed("korvane-data.bin"): release}
+        try:
+            b = self.browser()
+            b.cdp("Network.enable", {})
+            b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            b.open(self.base + "index.html?test=1")
+            b.hold_at(1, wait=False)
+            b.driver.find_element("id", "start").click()
+            wait_for("the first frame", lambda: b.state()["frames"] >= 1)
+            script = ShotScript()
+            script.at(60, "key down Escape")
+            b.hold_at(60)
+            self.assertFalse(b.state()["readerData"])
+            self.assertFrame(b, script.frames([60])[60], 60)
+            wait_for("the intro tune", lambda: b.level() > LOUD, 10)
+            b.key("keyDown", "Escape", "Escape", 27)
+            b.hold_at(0)
+            waiting = wait_for("the progress line", lambda: b.state()["waiting"])
+            self.assertIn("loading the reader", waiting)
+            self.assertTrue(b.js("return getComputedStyle(document.getElementById('waiting')).display !== 'none'"))
+            last = b.state()["frames"]
+            self.assertEqual((b.state()["phase"], b.state()["awaitingReader"]), (1, True))
+            self.assertFrame(b, script.frames([last])[last], last)
+            wait_for("the intro tune's end", lambda: b.level() < SILENT, 5)
+            b.key("keyUp", "Escape", "Escape", 27)
+            script.at(last, "key up Escape")
+            self.assertEqual(b.state()["frames"], last, "frames were drawn while the reader's data was held back")
+            b.hold_at(last + 40, wait=False)
+            release.set()
+            b.hold_at(last + 40)
+            self.assertEqual((b.state()["phase"], b.state()["waiting"]), (2, ""))
+            self.assertFrame(b, script.frames([last + 40])[last + 40], last + 40)
+            b.hold_at(0)
+            wait_for("tune 1", lambda: b.level() > LOUD, 10)
+        finally:
+            release.set()
+            QuietHandler.held = {}
+
     def test_only_the_changed_rows_are_drawn(self):
         # The reader on page 1 with only the ticker moving: a few bands of rows a frame reach the
         # canvas, drawn 1:1 at 800 x 600 and at twice the size (then scaled down) at 1920 x 1080;
@@ -512,10 +563,15 @@ class WebEditionTest(unittest.TestCase):
             ("network failed", self.base + "index.html", {}, ["*" + hashed("korvane-engine.wasm")], "network failed"),
             ("engine script missing", self.base + "index.html", {"missing": {hashed("korvane-engine.js")}}, None,
              hashed("korvane-engine.js")),
+            ("reader's data missing", self.base + "index.html", {"missing": {hashed("korvane-data.bin")}}, None,
+             hashed("korvane-data.bin") + ") could not be fetched: the server answered 404"),
+            ("reader's data from elsewhere", self.base + "index.html",
+             {"instead": {hashed("korvane-data.bin"): hashed("korvane-sid.wasm")}}, None, "does not belong to this engine"),
         ]
         for what, url, handler, blocked, says in cases:
             with self.subTest(what):
                 QuietHandler.missing = handler.get("missing", set())
+                QuietHandler.instead = handler.get("instead", {})
                 b.cdp("Network.enable", {})
                 b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
                 b.cdp("Network.setBlockedURLs", {"urls": blocked or []})
@@ -529,6 +585,7 @@ class WebEditionTest(unittest.TestCase):
                     self.assertFalse(b.state()["running"])
                 finally:
                     QuietHandler.missing = set()
+                    QuietHandler.instead = {}
                     b.cdp("Network.setBlockedURLs", {"urls": []})
         no_wasm = self.browser(before_load="delete window.WebAssembly;")
         no_wasm.open(self.base + "index.html")

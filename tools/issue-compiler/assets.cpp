@@ -410,7 +410,7 @@ bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory*
 }
 
 bool compileAssets(const IssueFolder& folder, const std::string& outDir, Diagnostics& diag, const AssetChecks& checks,
-                   const std::string& depfile) {
+                   const std::string& depfile, const std::string& readerData) {
     std::vector<std::string> filesRead;
     IssueFolder issue = folder;
     issue.filesRead = &filesRead;
@@ -422,14 +422,21 @@ bool compileAssets(const IssueFolder& folder, const std::string& outDir, Diagnos
                        ". Do not edit: edit the issue folder and rebuild.";
     std::string s = "/* " + head + " */\n\t.section .rodata.korvane_issue,\"a\"\n";
     std::string c = "// " + head + "\n#include \"content/assets.h\"\n\n";
-    std::string modules;
+    std::string modules, later;
     for (size_t i = 0; i < std::size(ASSETS); ++i) {
         const Asset& a = ASSETS[i];
-        std::string path = absolutePath(issue.path(std::string("assets/") + a.file));
-        s += std::string("\t.balign 16\n\t.globl ") + a.symbol + "\n\t.type " + a.symbol + ", @object\n\t.size " + a.symbol +
-             ", " + std::to_string(in.assets[i].size()) + "\n" + a.symbol + ":\n\t.incbin " + asmLiteral(path) + "\n";
-        c += std::string("extern \"C\" const uint8_t ") + a.symbol + "[];\n";
-        std::string value = std::string("{") + a.symbol + ", " + std::to_string(in.assets[i].size()) + "}";
+        std::string value = "{nullptr, 0}";  // left for the reader's data
+        if (!readerData.empty() && !introUsesAsset(static_cast<IssueAsset>(i))) {
+            appendReaderDataPiece(later, READER_DATA_ASSET, static_cast<uint32_t>(i),
+                                  std::string_view(reinterpret_cast<const char*>(in.assets[i].data()), in.assets[i].size()));
+        } else {
+            std::string path = absolutePath(issue.path(std::string("assets/") + a.file));
+            s += std::string("\t.balign 16\n\t.globl ") + a.symbol + "\n\t.type " + a.symbol + ", @object\n\t.size " +
+                 a.symbol + ", " + std::to_string(in.assets[i].size()) + "\n" + a.symbol + ":\n\t.incbin " +
+                 asmLiteral(path) + "\n";
+            c += std::string("extern \"C\" const uint8_t ") + a.symbol + "[];\n";
+            value = std::string("{") + a.symbol + ", " + std::to_string(in.assets[i].size()) + "}";
+        }
         if (a.cppName)
             c += std::string("const EmbeddedBytes ") + a.cppName + " = " + value + ";\n\n";
         else
@@ -439,6 +446,7 @@ bool compileAssets(const IssueFolder& folder, const std::string& outDir, Diagnos
     c += "const EmbeddedBytes TuneModules[5] = {\n    {nullptr, 0},\n" + modules + "};\n";
     std::vector<std::pair<std::string, std::string>> outputs = {{outDir + "/issue_assets.S", s},
                                                                 {outDir + "/issue_assets.cpp", c}};
+    if (!readerData.empty()) outputs.emplace_back(readerData, later);
     if (!addDepfile(depfile, outputs, filesRead, diag)) return false;
     return writeFilesAtomically(outputs, diag);
 }

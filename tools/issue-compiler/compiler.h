@@ -111,6 +111,9 @@ bool makeDepfile(const std::string& target, const std::vector<std::string>& prer
 bool addDepfile(const std::string& depfile, std::vector<std::pair<std::string, std::string>>& outputs,
                 const std::vector<std::string>& filesRead, Diagnostics& diag);
 
+// One piece of the web edition's reader data (content/assets.h), appended to `file`.
+void appendReaderDataPiece(std::string& file, ReaderDataKind kind, uint32_t number, std::string_view bytes);
+
 // The real path of a file or folder, or "" when it does not exist.
 std::string realPath(const std::string& path);
 
@@ -140,9 +143,10 @@ std::string factsForCmake(const IssueFacts& facts);
 // texts). True when none of them broke a rule (errors reported before the call do not count).
 bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out);
 // The same, then writes <out>/issue_texts.cpp and <out>/issue_facts.cmake when all is well, and,
-// when `depfile` is given, the files read there.
+// when `depfile` is given, the files read there. With `readerData`, the pages are left out of
+// issue_texts.cpp and written there instead, as the web edition's reader data.
 bool compileTexts(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
-                  const std::string& depfile = "");
+                  const std::string& depfile = "", const std::string& readerData = "");
 
 // Which tunes get a trial render (the file name under assets/). The build plays every tune; an
 // in-process fuzz run plays only the tune it changed, and the SID tune (a whole emulated chip)
@@ -155,9 +159,11 @@ struct AssetChecks {
 bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out,
                      const AssetChecks& checks = AssetChecks{});
 // The same, then writes <out>/issue_assets.S and <out>/issue_assets.cpp when all is well, and,
-// when `depfile` is given, the files read there.
+// when `depfile` is given, the files read there. With `readerData`, the assets the intro does not
+// use are left out of the sources and written there instead, as the web edition's reader data.
 bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnostics& diag,
-                   const AssetChecks& checks = AssetChecks{}, const std::string& depfile = "");
+                   const AssetChecks& checks = AssetChecks{}, const std::string& depfile = "",
+                   const std::string& readerData = "");
 
 // The whole folder: texts, then assets. True when it keeps every rule; *out is whole only then.
 bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, const AssetChecks& checks = AssetChecks{});

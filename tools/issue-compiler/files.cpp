@@ -289,6 +289,13 @@ bool makeDepfile(const std::string& target, const std::vector<std::string>& prer
     return true;
 }
 
+void appendReaderDataPiece(std::string& file, ReaderDataKind kind, uint32_t number, std::string_view bytes) {
+    for (uint32_t word : {static_cast<uint32_t>(kind), number, static_cast<uint32_t>(bytes.size())})
+        for (int shift = 0; shift < 32; shift += 8) file += static_cast<char>(word >> shift & 0xFF);
+    file += bytes;
+    file.append((4 - bytes.size() % 4) % 4, '\0');
+}
+
 bool addDepfile(const std::string& depfile, std::vector<std::pair<std::string, std::string>>& outputs,
                 const std::vector<std::string>& filesRead, Diagnostics& diag) {
     if (depfile.empty()) return true;

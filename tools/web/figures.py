@@ -6,6 +6,8 @@
 # user and system time).
 #
 #   tools/web/figures.py [SECONDS] [SITE]   after ./web.sh --build; needs Xvfb for the desktop program
+#   tools/web/figures.py --starts N SITE...  only the cold clicks, N rounds over the sites in turn
+#                                            (before and after a change in one run): the medians
 import functools
 import gzip
 import http.server
@@ -20,8 +22,8 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, "build-web", "site")
-SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 10.0
+SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] != "--starts" else os.path.join(ROOT, "build-web", "site")
+SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1] != "--starts" else 10.0
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -56,9 +58,9 @@ def share(root):
     return (cpu_seconds(tree(root)) - before) / (time.monotonic() - t0)
 
 
-def site_size():
+def site_size(site=SITE):
     raw = packed = 0
-    for folder, _, files in os.walk(SITE):
+    for folder, _, files in os.walk(site):
         for name in files:
             if name.endswith(".gz"):
                 continue  # the precompressed copies: what the gzipped size counts once
@@ -92,11 +94,11 @@ def browser(width=800, height=600):
     return d, service
 
 
-def server():
+def server(site=SITE):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     from serve import SiteHandler  # the bundled server: gzipped copies where the site has them
 
-    handler = functools.partial(SiteHandler, directory=SITE)
+    handler = functools.partial(SiteHandler, directory=site)
     s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=s.serve_forever, daemon=True).start()
     return s
@@ -167,6 +169,32 @@ def desktop(size="800x600"):
     xvfb.wait()
     return intro, reader
 
+
+def starts_only(rounds, sites):
+    """The cold clicks alone, the sites taking turns so that the machine's load falls on each alike."""
+    servers = [server(os.path.abspath(site)) for site in sites]
+    rates = (("loopback", -1), ("20 Mbit/s", 20e6 / 8), ("5 Mbit/s", 5e6 / 8))
+    got = {(site, name): [] for site in sites for name, _ in rates}
+    for _ in range(rounds):
+        for site, s in zip(sites, servers):
+            url = "http://127.0.0.1:%d/index.html" % s.server_address[1]
+            for name, rate in rates:
+                got[(site, name)].append(cold_start(url, rate))
+    for s in servers:
+        s.shutdown()
+    median = lambda values: sorted(values)[len(values) // 2]
+    for site in sites:
+        print("%s: %.2f MB gzipped" % (site, site_size(os.path.abspath(site))[1] / 1e6))
+        for name, _ in rates:
+            runs = got[(site, name)]
+            print("  %-9s from the navigation: load event %4.0f ms, first frame %4.0f ms, first sound %4.0f ms"
+                  " (medians of %d)" % (name, median([l for l, _, _ in runs]), median([f for _, f, _ in runs]),
+                                        median([s or 1e9 for _, _, s in runs]), len(runs)))
+
+
+if sys.argv[1:2] == ["--starts"]:
+    starts_only(int(sys.argv[2]), sys.argv[3:])
+    sys.exit(0)
 
 raw, packed = site_size()
 print("site: %.2f MB, %.2f MB gzipped" % (raw / 1e6, packed / 1e6))

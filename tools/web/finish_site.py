@@ -17,8 +17,8 @@ import sys
 SITE = os.path.abspath(sys.argv[1])
 ICONS = os.path.abspath(sys.argv[2])
 TITLE = sys.argv[3]
-HASHED = ["korvane-engine.wasm", "korvane-engine.js", "korvane-sid.wasm", "korvane-audio.js", "korvane.js"]
-COMPRESSED = (".html", ".js", ".wasm", ".css", ".json", ".webmanifest", ".svg")
+HASHED = ["korvane-data.bin", "korvane-engine.wasm", "korvane-engine.js", "korvane-sid.wasm", "korvane-audio.js", "korvane.js"]
+COMPRESSED = (".html", ".js", ".wasm", ".bin", ".css", ".json", ".webmanifest", ".svg")
 
 
 def read(name):

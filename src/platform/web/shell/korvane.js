@@ -1,5 +1,6 @@
 // The page around the engine: the start card (sound may only start after a click), the canvas and
 // its crisp scaling, the animation-frame loop, the audio graph, full screen and the closing card.
+// The engine carries what the intro needs; the reader's data follows while the intro runs.
 // ?test=1 runs the engine's test mode (the clock advances 1/60 s per frame) and lets a test hold
 // the loop at a frame; #page=N opens the reader on page N.
 'use strict';
@@ -96,6 +97,7 @@
   let queued = 0;           // frames of module mix the worklet holds, as last reported plus sent since
   const sound = { ready: false, failure: '', capturedSid: null };
   let soundSettled = null;  // resolves once the SID can start at once, or sound is known to be out
+  let sidFetched = Promise.resolve();  // resolves once the SID module has arrived (or failed to)
 
   function topUp() {
     if (!worklet || !engine) return;
@@ -121,6 +123,7 @@
       const copy = r.clone();
       return WebAssembly.compileStreaming(r).catch(() => copy.arrayBuffer().then((b) => WebAssembly.compile(b)));
     });
+    sidFetched = sidModule.then(() => {}, () => {});
     return audio.audioWorklet.addModule('korvane-audio.js').then(() => {
       worklet = new AudioWorkletNode(audio, 'korvane-audio', { numberOfInputs: 0, outputChannelCount: [2] });
       worklet.connect(master);
@@ -157,21 +160,23 @@
   const ENGINE = 'korvane-engine.wasm';
   const ENGINE_SCRIPT = 'korvane-engine.js';
   const ENGINE_BYTES = parseInt(document.documentElement.dataset.engineBytes || '0', 10);
+  const READER_DATA = 'korvane-data.bin';
+  const READER_BYTES = parseInt(document.documentElement.dataset.readerBytes || '0', 10);
   const load = { bytes: 0, stage: 'engine', from: '' };
   let compiled = null;  // the compiled WebAssembly, kept so that "read again" starts at once
   let compiling = null;
 
   class LoadFailure extends Error {}
 
-  // The download, counted for the progress line as it arrives.
-  function counted(response) {
+  // The download, counted for the progress line as it arrives (into counter.bytes).
+  function counted(response, counter) {
     if (!response.body || typeof ReadableStream !== 'function') return response;
     const reader = response.body.getReader();
     const stream = new ReadableStream({
       pull(controller) {
         return reader.read().then(({ done, value }) => {
           if (done) { controller.close(); return; }
-          load.bytes += value.length;
+          counter.bytes += value.length;
           showProgress();
           controller.enqueue(value);
         });
@@ -197,7 +202,7 @@
           response.status + ' ' + response.statusText + '. Reload the page; if that does not help, ' +
           'the site on the server is incomplete.');
       }
-      const body = counted(response);
+      const body = counted(response, load);
       const copy = body.clone();
       // A server that sends the engine under another type than application/wasm refuses the
       // streaming compile: the engine is then compiled from the whole download.
@@ -209,12 +214,64 @@
         return copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))
           .then((m) => { load.from = 'bytes'; return m; });
       });
-    }).then((module) => { compiled = module; test.marks.compiled = performance.now(); return module; }, (e) => {
+    }).then((module) => {
+      compiled = module;
+      test.marks.compiled = performance.now();
+      // What the intro needs has arrived: the reader's data may have the line now.
+      sidFetched.then(fetchReaderData);
+      return module;
+    }, (e) => {
       compiling = null;
       if (e instanceof LoadFailure) throw e;
       throw new LoadFailure('The engine could not be compiled in this browser (' + e.message + ').');
     });
     return compiling;
+  }
+
+  // --- The reader's data ---------------------------------------------------------------------
+  // Fetched once the engine and the SID module are in, so that it never slows what the intro
+  // needs; kept for the page's life, a copy handed to every engine ("read again" makes a new one).
+  // The engine takes it before its start, or while the intro runs; an intro left before it has
+  // arrived keeps its last frame with a progress line until then.
+  const readerData = { bytes: 0, data: null, failure: null, fetching: false };
+
+  function fetchReaderData() {
+    if (readerData.fetching) return;
+    readerData.fetching = true;
+    fetch(READER_DATA).catch(() => {
+      throw new LoadFailure('The reader\'s data (' + READER_DATA + ') could not be fetched: the network failed. ' +
+        'Check the connection and reload the page.');
+    }).then((response) => {
+      if (!response.ok) {
+        throw new LoadFailure('The reader\'s data (' + READER_DATA + ') could not be fetched: the server answered ' +
+          response.status + ' ' + response.statusText + '. Reload the page; if that does not help, the site on ' +
+          'the server is incomplete.');
+      }
+      return counted(response, readerData).arrayBuffer();
+    }).then((buffer) => {
+      readerData.data = new Uint8Array(buffer);
+      test.marks.readerData = performance.now();
+      // To the engine made last: the one running, or the one the next start will run.
+      if (pending) pending.then((instance) => { giveReaderData(instance); }, () => {});
+    }, (e) => {
+      readerData.failure = e instanceof LoadFailure ? e : new LoadFailure('The reader\'s data (' + READER_DATA +
+        ') could not be fetched (' + e + '). Reload the page.');
+      loadFailed(readerData.failure);
+    });
+  }
+
+  // False, with the failure card shown, when the engine refuses the data.
+  function giveReaderData(instance) {
+    if (instance.korvaneHasReaderData) return true;
+    const at = instance._malloc(readerData.data.length);
+    instance.HEAPU8.set(readerData.data, at);
+    if (!instance._korvaneReaderData(at, readerData.data.length)) {
+      loadFailed(new LoadFailure('The reader\'s data (' + READER_DATA + ') does not belong to this engine: the ' +
+        'site on the server mixes two builds. Reload the page; if that does not help, deploy the site anew.'));
+      return false;
+    }
+    instance.korvaneHasReaderData = true;
+    return true;
   }
 
   function makeEngine() {
@@ -251,6 +308,7 @@
   const test = { marks: {}, presented: 0, drawnRows: 0, holdAt: 0, firstFrameAt: 0, clickAt: 0, soundWatch: 0, firstSoundFrame: 0, firstSoundAt: 0 };
   let running = false, starting = false;
   const progress = document.getElementById('progress');
+  const waiting = document.getElementById('waiting');
 
   // After the click, until the first frame: what the page is waiting for.
   function showProgress() {
@@ -266,6 +324,9 @@
 
   function fail(text) {
     document.getElementById('failure').textContent = text;
+    if (running && audio) audio.suspend();
+    running = false;
+    waiting.hidden = true;
     starting = false;
     startCard.hidden = true;
     closingCard.hidden = true;
@@ -349,11 +410,23 @@
     engine._korvaneGoTo(wanted.page, wanted.line);
   }
 
+  // While the intro has been left and the reader's data is on its way: the line over the frame.
+  function showWaiting() {
+    const shown = !!engine._korvaneAwaitingReader();
+    if (shown) {
+      let text = 'loading the reader';
+      if (READER_BYTES > 0) text += ': ' + Math.min(99, Math.floor(100 * readerData.bytes / READER_BYTES)) + ' %';
+      waiting.textContent = text + '\u2026';
+    }
+    if (waiting.hidden === shown) waiting.hidden = !shown;
+  }
+
   function tick() {
     if (!running) return;
     if (!(test.holdAt && test.presented >= test.holdAt)) {
       if (!engine._korvaneFrame()) { finish(); return; }
     }
+    showWaiting();
     topUp();
     followReader();
     if (test.soundWatch && !test.firstSoundFrame && korvaneTest.level() > test.soundWatch) {
@@ -372,7 +445,9 @@
     if (audio) audio.resume();
     // The intro's tune sounds from its first frame: the engine starts once the SID is ready too.
     Promise.all([pending, soundSettled.then(() => {})]).then(([instance]) => {
+      if (readerData.failure) return;
       engine = instance;
+      if (readerData.data && !giveReaderData(engine)) return;
       if (!engine._korvaneStart(testMode ? 1 : 0, deepLinkPage())) {
         engine = null;
         fail('This browser gives the page no canvas to draw on, so the issue cannot be shown here.');
@@ -442,6 +517,8 @@
     testMode,
     state: () => ({ frames: test.presented, drawnRows: test.drawnRows, marks: test.marks, running, phase: engine ? engine._korvanePhase() : 0,
       closing: !closingCard.hidden, failed: !failedCard.hidden, compiledFrom: load.from,
+      awaitingReader: engine ? !!engine._korvaneAwaitingReader() : false, waiting: waiting.hidden ? '' : waiting.textContent,
+      readerData: !!readerData.data,
       progress: startCard.hidden ? '' : progress.textContent, firstFrameMs: test.firstFrameAt - test.clickAt,
       firstFrameAt: test.firstFrameAt,
       audio: audio ? audio.state : 'none', soundReady: sound.ready, soundFailure: sound.failure,

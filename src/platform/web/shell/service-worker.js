@@ -20,7 +20,7 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  const immutable = /\.[0-9a-f]{12}\.(js|wasm)$/.test(new URL(request.url).pathname);
+  const immutable = /\.[0-9a-f]{12}\.(js|wasm|bin)$/.test(new URL(request.url).pathname);
   if (immutable) {
     event.respondWith(caches.match(request).then((hit) => hit || fetch(request)));
     return;
