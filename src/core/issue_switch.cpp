@@ -25,12 +25,12 @@ bool readerCanSwitchIssue() { return reader::reader.transitionState == reader::T
 void switchIssue(const IssueInMemory* next) {
     EmbeddedBytes was[ISSUE_ASSET_COUNT];
     for (int a = 0; a < ISSUE_ASSET_COUNT; ++a) was[a] = issueAsset(static_cast<IssueAsset>(a));
-    const IssueAsset tuneAsset = static_cast<IssueAsset>(ASSET_TUNE_1 + currentTune - 1);
+    const IssueAsset tuneAsset = static_cast<IssueAsset>(ASSET_TUNE_1 + music::currentTune - 1);
     useIssue(next);
     auto changed = [&](IssueAsset a) { return !sameBytes(was[a], issueAsset(a)); };
     // The player never sees its module change or go away under it: stopped first, started anew.
     const bool restartTune = reader::reader.soundOff == 0 && changed(tuneAsset);
-    if (restartTune) stopTune();
+    if (restartTune) music::stopTune();
 
     reloadIssueTexts();
     if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) buildColourVariants();
@@ -42,7 +42,7 @@ void switchIssue(const IssueInMemory* next) {
     const int tickerLength = static_cast<int>(TickerText.size());
     if (reader::reader.tickerStart > tickerLength) reader::reader.tickerStart = tickerLength;
 
-    if (restartTune) startTune(currentTune);
+    if (restartTune) music::startTune(music::currentTune);
 }
 
 }  // namespace korvane::core

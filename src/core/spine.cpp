@@ -104,7 +104,7 @@ void startReaderSound() {
     if (programOptions.mute)
         reader::startWithSoundOff();
     else
-        startTune(currentTune);
+        music::startTune(music::currentTune);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "content/content.h"
 #include "platform/players.h"
 
+namespace korvane::music {
+
 int currentTune = 1;
 
 void startTune(int tune) {
@@ -17,3 +19,5 @@ void chooseTune(int tune) {
 }
 
 void stopTune() { playModule(nullptr, 0, 0); }
+
+}  // namespace korvane::music

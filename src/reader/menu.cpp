@@ -116,17 +116,17 @@ void clicks() {
                 if (reader.clickCooldown > 0) break;
                 reader.soundOff += 1;
                 if (reader.soundOff == 1)
-                    stopTune();
+                    music::stopTune();
                 else
-                    startTune(currentTune);
+                    music::startTune(music::currentTune);
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
                 break;
             case ButtonKind::Exit: reader.quitRequested = true; break;
             case ButtonKind::ChooseTune:
-                if (action.target == currentTune || reader.clickCooldown > 0) break;
+                if (action.target == music::currentTune || reader.clickCooldown > 0) break;
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
                 reader.soundOff = 0;
-                chooseTune(action.target);
+                music::chooseTune(action.target);
                 break;
             case ButtonKind::None:
             case ButtonKind::ScrollUp:  // held, not clicked: updateMenu scrolls
@@ -249,7 +249,7 @@ void drawHighlights() {
                 if (reader.soundOff == 1) blendButton(i, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
                 break;
             case SelectionBox::Tune:
-                if (currentTune == action.target) blendButton(i, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
+                if (music::currentTune == action.target) blendButton(i, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
                 break;
             case SelectionBox::None: break;
         }

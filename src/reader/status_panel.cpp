@@ -38,10 +38,10 @@ void drawStatusPanel() {
     boxText(ROW_MODULE, "MODULE PLAYING:", VARIANT_PANEL_HEADING);
     if (reader.soundOff == 1) {
         boxText(ROW_TUNE_TITLE, "Sound is switched off.", VARIANT_PANEL_VALUE);
-    } else if (currentTune >= 0 && currentTune <= TUNE_COUNT) {
-        boxText(ROW_TUNE_TITLE, TuneTable[currentTune].title, VARIANT_PANEL_VALUE);
+    } else if (music::currentTune >= 0 && music::currentTune <= TUNE_COUNT) {
+        boxText(ROW_TUNE_TITLE, TuneTable[music::currentTune].title, VARIANT_PANEL_VALUE);
         boxText(ROW_COMPOSED_BY, "COMPOSED BY:", VARIANT_PANEL_HEADING);
-        boxText(ROW_COMPOSER, TuneTable[currentTune].composer, VARIANT_PANEL_VALUE);
+        boxText(ROW_COMPOSER, TuneTable[music::currentTune].composer, VARIANT_PANEL_VALUE);
     }
     const TimeOfDay now = localTimeOfDay();
     char line[64];

@@ -156,7 +156,7 @@ void checkReader() {
           reader.displayedPage);
     check(reader.pointerState >= POINTER_NORMAL && reader.pointerState <= POINTER_AUTOSCROLL, "pointerState", reader.pointerState);
     check(reader.scrollBarAlpha >= 0 && reader.scrollBarAlpha <= SCROLL_BAR_ALPHA_MAX, "scrollBarAlpha", reader.scrollBarAlpha);
-    check(currentTune >= 1 && currentTune <= TUNE_COUNT, "currentTune is a tune", currentTune);
+    check(korvane::music::currentTune >= 1 && korvane::music::currentTune <= TUNE_COUNT, "currentTune is a tune", korvane::music::currentTune);
     check(reader.soundOff == 0 || reader.soundOff == 1, "soundOff is 0 or 1", reader.soundOff);
     check(reader.clickCooldown >= 0 && reader.clickCooldown <= CLICK_COOLDOWN_FRAMES, "clickCooldown", reader.clickCooldown);
     check(reader.tickerSpeed >= -5 && reader.tickerSpeed <= 5, "tickerSpeed within five steps", reader.tickerSpeed);
@@ -167,11 +167,11 @@ void checkReader() {
     // What plays follows the switch: the chosen tune, or nothing while the sound is off.
     const auto& calls = fakePlayerCalls();
     if (!calls.empty()) {
-        const std::string playing = "playModule 1 " + std::to_string(TuneModules[currentTune].size);
+        const std::string playing = "playModule 1 " + std::to_string(TuneModules[korvane::music::currentTune].size);
         if (reader.soundOff == 1)
-            check(calls.back() == "playModule stop", "sound off: the music is stopped", currentTune);
+            check(calls.back() == "playModule stop", "sound off: the music is stopped", korvane::music::currentTune);
         else
-            check(calls.back() == playing, "sound on: the chosen tune plays", currentTune);
+            check(calls.back() == playing, "sound on: the chosen tune plays", korvane::music::currentTune);
     }
 }
 

@@ -44,7 +44,7 @@ protected:
         fakeReset();
         useIssue(&folderIssue());
         ASSERT_TRUE(startUp());
-        chooseTune(2);
+        korvane::music::chooseTune(2);
         reader.currentPage = 5;
         loadPage(5);
         line = lastScrollLine() / 2;  // mid-page, whatever the issue's page 5 holds

@@ -12,6 +12,8 @@
 #include "music/music.h"
 #include "platform/fake/fake_platform.h"
 
+using namespace korvane::music;
+
 namespace {
 
 using Calls = std::vector<std::string>;

@@ -177,7 +177,7 @@ namespace fixture {
 inline void resetReaderState() {
     korvane::reader::resetReaderState();
     korvane::reader::takeWheelPosition();
-    currentTune = 1;
+    korvane::music::currentTune = 1;
     korvane::reader::loadPage(1);
 }
 

@@ -88,7 +88,7 @@ protected:
         const ReaderState before = reader;
         ButtonRow buttonsBefore[BUTTON_COUNT + 1];
         std::copy(std::begin(ButtonTable), std::end(ButtonTable), buttonsBefore);
-        const int tuneBefore = currentTune;
+        const int tuneBefore = korvane::music::currentTune;
         const InputState inputBefore = fakeInput();
 
         fixture::fillScreen(SENTINEL);
@@ -98,7 +98,7 @@ protected:
 
         reader = before;
         std::copy(std::begin(buttonsBefore), std::end(buttonsBefore), ButtonTable);
-        currentTune = tuneBefore;
+        korvane::music::currentTune = tuneBefore;
         fakeSetInput(inputBefore);
         fixture::fillScreen(~SENTINEL & 0xFFFFFF);
         drawReaderFrameAnew();

@@ -12,6 +12,7 @@
 #include "test_reader_fixture.h"
 
 using namespace korvane::core;
+using namespace korvane::music;
 using namespace korvane::reader;
 
 namespace {

@@ -25,7 +25,7 @@ protected:
         savedTune = TuneTable[2];
         TuneTable[2].title = "Fixture Tune";
         TuneTable[2].composer = "Nobody";
-        currentTune = 2;
+        korvane::music::currentTune = 2;
         reader.currentPage = 4;
         IssueHeading = "FIXTURE 9";
         fakeSetTimeOfDay({7, 5, 9});
