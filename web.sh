@@ -33,8 +33,8 @@ out=build-web
 site=$out/site
 rm -rf "$site/audio"
 mkdir -p "$site/text"
-tools/web/build-libxmp.sh "$out/libxmp"
-tools/web/build-libsidplayfp.sh "$out/libsidplayfp"
+tools/web/build-library.sh libxmp "$out/libxmp"
+tools/web/build-library.sh libsidplayfp "$out/libsidplayfp"
 if [[ ! -f "$out/engine/CMakeCache.txt" ]] || ! grep -q "^KORVANE_LIBSIDPLAYFP:PATH=/" "$out/engine/CMakeCache.txt"; then
   emcmake cmake -S tools/web -B "$out/engine" -DCMAKE_BUILD_TYPE=Release \
     -DKORVANE_HOST_BIN="$root/build" -DKORVANE_LIBXMP="$root/$out/libxmp/install" \
