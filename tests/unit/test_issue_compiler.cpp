@@ -1,6 +1,7 @@
 // The issue compiler on small issue folders: a valid one built from tests/fixtures/, and one broken
 // copy per rule, each of which must stop the build with a message naming the file and the place.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,6 +24,7 @@
 
 #include "../common/file_bytes.h"
 #include "content/assets.h"
+#include "cp437.h"
 
 namespace fs = std::filesystem;
 
@@ -566,6 +568,46 @@ TEST(IssueCompiler, ValidTextsCompileToCodePage437) {
     EXPECT_NE(src.find("const int IssueNumber = 7;\nconst int IssueMonth = 3;\nconst int IssueYear = 2031;\n"
                        "const char* const IssueHeadingText = \"TEST ISSUE 7\";"),
               std::string::npos);
+}
+
+// The table is the C library's code page 437 (iconv's, with which the compiler converted before
+// it had its own): every character iconv turns into one byte gets that byte, every other gets none,
+// but for the pictographs the code page shows at the control codes 1..31 and 127.
+TEST(IssueCompiler, CodePage437IsTheCLibrarysWithThePictographs) {
+    iconv_t cd = iconv_open("CP437", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::vector<int> pictograph(0x110000, -1);
+    for (int code = 1; code < 256; ++code)
+        if (code < 32 || code == 127) pictograph[CP437_CHARACTERS[code]] = code;
+    int mismatches = 0;
+    for (uint32_t cp = 0; cp < 0x110000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        char in[4];
+        size_t inLeft = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        static const unsigned char LEAD[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+        in[0] = static_cast<char>(inLeft == 1 ? cp : LEAD[inLeft] | cp >> (6 * (inLeft - 1)));
+        for (size_t k = 1; k < inLeft; ++k) in[k] = static_cast<char>(0x80 | ((cp >> (6 * (inLeft - 1 - k))) & 0x3F));
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool one = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
+                         outPtr - out == 1;
+        int expected = one && cp >= 32 && cp != 127 ? static_cast<unsigned char>(out[0]) : -1;
+        if (pictograph[cp] >= 0) expected = pictograph[cp];
+        if (cp437Code(cp) != expected && ++mismatches <= 10)
+            ADD_FAILURE() << "U+" << std::hex << cp << ": " << cp437Code(cp) << ", expected " << expected;
+    }
+    iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
+    // The pictographs are the code page's own: ☺ 1, ♪ 13, ▼ 31, ⌂ 127; a control character is none.
+    EXPECT_EQ(cp437Code(0x263A), 1);
+    EXPECT_EQ(cp437Code(0x266A), 13);
+    EXPECT_EQ(cp437Code(0x25BC), 31);
+    EXPECT_EQ(cp437Code(0x2302), 127);
+    EXPECT_EQ(cp437Code('\t'), -1);
+    EXPECT_EQ(cp437Code(127), -1);
 }
 
 // --- assets -----------------------------------------------------------------------------------

@@ -1,17 +1,15 @@
 // The issue's texts: the issue file, thirteen pages, the ticker message, the two intro text sets
-// and the tune credits. Page, ticker and credit text is converted from UTF-8 to code page 437 with iconv.
-#include <iconv.h>
-
+// and the tune credits. Page, ticker and credit text is converted from UTF-8 to code page 437.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler.h"
 #include "content/tables.h"
+#include "cp437.h"
 #include "render/glyph_text.h"
 
 namespace {
@@ -87,62 +85,15 @@ bool decodeUtf8(std::string_view line, const std::string& file, int lineNo, Diag
     return valid;
 }
 
-// UTF-8 to code page 437. iconv does the work; glibc's table maps codes 1..31 and 127 to control
-// characters, so the pictographs that code page 437 shows there are added here by hand.
-class Cp437 {
-public:
-    Cp437() : cd_(iconv_open("CP437", "UTF-8")) {
-        static const uint32_t PICTOGRAPHS[32] = {
-            0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-            0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-            0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-        for (int code = 1; code < 32; ++code) cache_[PICTOGRAPHS[code]] = code;
-        cache_[0x2302] = 127;  // ⌂
-    }
-    ~Cp437() {
-        if (available()) iconv_close(cd_);
-    }
-    Cp437(const Cp437&) = delete;
-    Cp437& operator=(const Cp437&) = delete;
-    bool available() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // The code page 437 byte of one character (its UTF-8 bytes given), or -1.
-    int convert(const Utf8Char& ch, std::string_view bytes) {
-        if (ch.codePoint == Utf8Char::MALFORMED) return -1;
-        auto found = cache_.find(ch.codePoint);
-        if (found != cache_.end()) return found->second;
-        int result = -1;
-        // Control characters (tab included) would show as empty cells: not allowed in the texts.
-        if (ch.codePoint >= 32 && ch.codePoint != 127) {
-            std::string in(bytes);
-            char out[8];
-            char* inPtr = in.data();
-            size_t inLeft = in.size();
-            char* outPtr = out;
-            size_t outLeft = sizeof out;
-            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
-                outPtr - out == 1)
-                result = static_cast<unsigned char>(out[0]);
-        }
-        cache_[ch.codePoint] = result;
-        return result;
-    }
-
-private:
-    iconv_t cd_;
-    std::map<uint32_t, int> cache_;
-};
-
 // Converts one line to code page 437; reports every character that cannot be converted and puts
 // a '?' in its place, so the line keeps its length and every column its character.
-bool toCp437(std::string_view line, const std::string& file, int lineNo, Cp437& cp437, Diagnostics& diag,
+bool toCp437(std::string_view line, const std::string& file, int lineNo, Diagnostics& diag,
              std::string* out) {
     std::vector<Utf8Char> chars;
     bool ok = decodeUtf8(line, file, lineNo, diag, &chars);
     out->clear();
     for (size_t i = 0; i < chars.size(); ++i) {
-        int code = cp437.convert(chars[i], chars[i].bytes(line));
+        int code = cp437Code(chars[i].codePoint);  // -1 for a broken sequence too
         if (code < 0) {
             *out += '?';
             uint32_t cp = chars[i].codePoint;
@@ -293,7 +244,7 @@ std::string readable(const IssueFolder& issue, const std::string& relative, Diag
 }
 
 // *lines: code page 437, line 1 first, up to and including "<END>".
-void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& diag, std::vector<std::string>* pageLines) {
+void checkPage(const IssueFolder& issue, int number, Diagnostics& diag, std::vector<std::string>* pageLines) {
     char name[32];
     std::snprintf(name, sizeof name, "pages/%02d.txt", number);
     std::vector<uint8_t> bytes;
@@ -306,7 +257,7 @@ void checkPage(const IssueFolder& issue, int number, Cp437& cp437, Diagnostics& 
     for (size_t i = 0; i < lines.size(); ++i) {
         int lineNo = static_cast<int>(i) + 1;
         std::string text;
-        toCp437(lines[i], file, lineNo, cp437, diag, &text);
+        toCp437(lines[i], file, lineNo, diag, &text);
         if (endLine != 0) {
             if (text == END_TAG) {
                 diag.error(file, lineNo, 1, "second <END> (the page already ended on line " + std::to_string(endLine) + ")");
@@ -353,7 +304,7 @@ void addPiece(std::string_view line, std::vector<std::string>* pieces) {
     pieces->push_back(pieces->empty() ? t : " " + t);
 }
 
-void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::vector<std::string>* pieces) {
+void checkTicker(const IssueFolder& issue, Diagnostics& diag, std::vector<std::string>* pieces) {
     std::vector<uint8_t> bytes;
     std::vector<std::string_view> lines;
     std::string file = readable(issue, "ticker.txt", diag, &bytes, &lines);
@@ -362,7 +313,7 @@ void checkTicker(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std:
     std::string t;
     for (size_t i = 0; i < lines.size(); ++i) {
         int lineNo = static_cast<int>(i) + 1;
-        toCp437(lines[i], file, lineNo, cp437, diag, &t);
+        toCp437(lines[i], file, lineNo, diag, &t);
         if (!trim(t).empty()) lastTextLine = lineNo;
         addPiece(t, pieces);
         warnUndrawn(file, lineNo, t, diag);
@@ -461,7 +412,7 @@ void checkIntro(const IssueFolder& issue, const char* name, bool toUpper, int nu
     if (set.pieces->empty()) diag.error(file, static_cast<int>(lines.size()) + 1, 1, "the scroller message (from line 6 on) is empty");
 }
 
-void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::string* titles, std::string* composers) {
+void checkTunes(const IssueFolder& issue, Diagnostics& diag, std::string* titles, std::string* composers) {
     std::vector<uint8_t> bytes;
     std::vector<std::string_view> lines;
     std::string file = readable(issue, "tunes.txt", diag, &bytes, &lines);
@@ -472,7 +423,7 @@ void checkTunes(const IssueFolder& issue, Cp437& cp437, Diagnostics& diag, std::
         // The whole line is converted first (tabs are refused here as everywhere), so that every
         // column below counts characters of the line as the editor sees it.
         std::string line;
-        toCp437(lines[i], file, lineNo, cp437, diag, &line);
+        toCp437(lines[i], file, lineNo, diag, &line);
         warnUndrawn(file, lineNo, line, diag);
         if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (++tune > 4) {
@@ -510,11 +461,6 @@ std::string literalList(const std::vector<std::string>& items) {
 }  // namespace
 
 bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out) {
-    Cp437 cp437;
-    if (!cp437.available()) {
-        diag.error("iconv", "the C library has no CP437 conversion");
-        return false;
-    }
     const int errorsBefore = diag.errorCount();
     IssueFacts facts;
     checkIssueFile(issue, diag, &facts);
@@ -524,16 +470,16 @@ bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* 
     out->heading = facts.heading;
     for (int p = 1; p <= PAGE_COUNT; ++p) {
         out->pages[p].clear();
-        checkPage(issue, p, cp437, diag, &out->pages[p]);
+        checkPage(issue, p, diag, &out->pages[p]);
     }
     out->tickerPieces.clear();
-    checkTicker(issue, cp437, diag, &out->tickerPieces);
+    checkTicker(issue, diag, &out->tickerPieces);
     out->introNormalPieces.clear();
     out->introAlternativePieces.clear();
     checkIntro(issue, "intro-normal.txt", true, facts.number, diag, {out->introNormalLines, &out->introNormalPieces});
     checkIntro(issue, "intro-alternative.txt", false, facts.number, diag,
                {out->introAlternativeLines, &out->introAlternativePieces});
-    checkTunes(issue, cp437, diag, out->tuneTitles, out->tuneComposers);
+    checkTunes(issue, diag, out->tuneTitles, out->tuneComposers);
     return diag.errorCount() == errorsBefore;
 }
 
