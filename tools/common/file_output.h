@@ -2,13 +2,15 @@
 // followed by ".partial-PID-N"); every write and the close are checked, and only a complete file
 // is renamed to the target's name. A failed or abandoned output removes its temporary file, so a
 // full disk or a lost device never leaves a cut-off file under the name a reader looks for, and a
-// file that was there before stays as it was.
+// file that was there before stays as it was. On Windows the rename replaces the target the same
+// way (MoveFileExW), and the names are UTF-8 as everywhere in our code.
 //
 // Used by the tools that write what others read: the issue compiler's generated sources,
 // korvane-shot's frames, korvane-icon's icons and the engine's tables.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,10 +40,10 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool fail(const char* what, int err);
+    bool fail(const std::string& why);
 
     std::string path_, temporary_, error_;
-    int fd_ = -1;
+    intptr_t file_ = -1;  // a descriptor, or on Windows a handle
     bool closed_ = false;
 };
 

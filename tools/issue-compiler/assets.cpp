@@ -379,11 +379,8 @@ void checkModule(const std::string& file, const std::vector<uint8_t>& b, bool re
 }
 
 std::string absolutePath(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string out = resolved;
-    std::free(resolved);
-    return out;
+    const std::string real = realPath(path);
+    return real.empty() ? path : real;
 }
 
 }  // namespace

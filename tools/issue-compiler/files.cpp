@@ -1,18 +1,13 @@
 // The compiler's contact with the file system and the build log: reading the issue's files
 // defensively, writing the generated sources atomically, and the messages.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "compiler.h"
 #include "file_output.h"
+#include "system_files.h"
 
 namespace {
 
@@ -163,13 +158,7 @@ void Diagnostics::reportNotShown() {
     for (const std::string& m : summary_) std::fprintf(stream_, "%s\n", m.c_str());
 }
 
-std::string realPath(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return "";
-    std::string out = resolved;
-    std::free(resolved);
-    return out;
-}
+std::string realPath(const std::string& path) { return resolvedPath(path); }
 
 namespace {
 
@@ -181,67 +170,62 @@ bool readIssueFile(const IssueFolder& issue, const std::string& relative, size_t
                    Diagnostics& diag) {
     const std::string file = issue.path(relative);
     bytes->clear();
-    const std::string real = realPath(file);
-    const int missing = real.empty() ? errno : 0;
-    const std::string root = realPath(issue.dir);
+    bool loop = false;
+    const std::string real = resolvedPath(file, &loop);
+    const std::string root = resolvedPath(issue.dir);
     if (root.empty() || real.empty()) {
-        diag.error(file, missing == ELOOP ? "a link that leads round in a loop" : "missing or unreadable");
+        diag.error(file, loop ? "a link that leads round in a loop" : "missing or unreadable");
         return false;
     }
-    if (real.compare(0, root.size() + 1, root + "/") != 0) {
+    if (!isInsideFolder(root, real)) {
         diag.error(file, "is a link to " + real + ", outside the issue folder: put the file itself into the folder");
         return false;
     }
     if (issue.filesRead) issue.filesRead->push_back(real);
-    // Non-blocking, so that opening a FIFO or a device never waits; the type is checked on the
-    // descriptor itself, so nothing can be swapped in between.
-    int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // A socket cannot be opened at all: it is named for what it is.
-        struct stat st {};
-        const bool other = stat(real.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-        diag.error(file, other ? "is not a regular file (a device, FIFO or socket)" : "missing or unreadable");
+    InputFile in;
+    switch (in.open(real)) {
+    case InputFile::MISSING:
+        diag.error(file, "missing or unreadable");
+        return false;
+    case InputFile::FOLDER:
+        diag.error(file, "is a folder; a file of that name is needed");
+        return false;
+    case InputFile::OTHER:
+        diag.error(file, "is not a regular file (a device, FIFO or socket)");
+        return false;
+    case InputFile::REGULAR:
+        break;
+    }
+    if (in.size() > maxBytes) {
+        diag.error(file, "is " + byteCount(static_cast<size_t>(in.size())) + "; at most " + byteCount(maxBytes) +
+                             " are allowed");
         return false;
     }
-    struct stat st {};
-    bool ok = false;
-    if (fstat(fd, &st) != 0) {
-        diag.error(file, "missing or unreadable");
-    } else if (S_ISDIR(st.st_mode)) {
-        diag.error(file, "is a folder; a file of that name is needed");
-    } else if (!S_ISREG(st.st_mode)) {
-        diag.error(file, "is not a regular file (a device, FIFO or socket)");
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        diag.error(file, "is " + byteCount(static_cast<size_t>(st.st_size)) + "; at most " + byteCount(maxBytes) +
-                             " are allowed");
-    } else {
-        // Reads to the end, whatever the size said: the file may grow meanwhile, but never past the limit.
-        bytes->resize(static_cast<size_t>(st.st_size) + 1);
-        size_t have = 0;
-        ok = true;
-        for (;;) {
-            if (have == bytes->size()) {
-                if (have > maxBytes) break;
-                bytes->resize(std::min(maxBytes + 1, have * 2 + 4096));
-            }
-            ssize_t n = read(fd, bytes->data() + have, bytes->size() - have);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                diag.error(file, std::string("cannot be read: ") + std::strerror(errno));
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            have += static_cast<size_t>(n);
+    // Reads to the end, whatever the size said: the file may grow meanwhile, but never past the limit.
+    bytes->resize(static_cast<size_t>(in.size()) + 1);
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes->size()) {
+            if (have > maxBytes) break;
+            bytes->resize(std::min(maxBytes + 1, have * 2 + 4096));
         }
-        if (ok && have > maxBytes) {
-            diag.error(file, "is more than " + byteCount(maxBytes) + "; at most " + byteCount(maxBytes) + " are allowed");
-            ok = false;
+        std::string why;
+        const long long n = in.read(bytes->data() + have, bytes->size() - have, &why);
+        if (n < 0) {
+            diag.error(file, "cannot be read: " + why);
+            bytes->clear();
+            return false;
         }
-        bytes->resize(ok ? have : 0);
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
     }
-    close(fd);
-    return ok;
+    if (have > maxBytes) {
+        diag.error(file, "is more than " + byteCount(maxBytes) + "; at most " + byteCount(maxBytes) + " are allowed");
+        bytes->clear();
+        return false;
+    }
+    bytes->resize(have);
+    return true;
 }
 
 bool writeFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files, Diagnostics& diag) {
