@@ -65,7 +65,7 @@ endforeach()
 # The issue folder read at run time (issue_folder.cpp) needs the issue compiler's checks, which the
 # program and korvane-shot link beside the modules (korvane_issue_folder); the web edition has none.
 list(REMOVE_ITEM KORVANE_SOURCES_core "${KORVANE_ROOT}/src/core/main.cpp" "${KORVANE_ROOT}/src/core/web_main.cpp"
-  "${KORVANE_ROOT}/src/core/issue_folder.cpp")
+  "${KORVANE_ROOT}/src/core/issue_folder.cpp" "${KORVANE_ROOT}/src/core/folder_watch.cpp")
 
 # One library per module, korvane_<module><suffix>, each linked to the modules it may include;
 # content links the compiled issue (korvane_issue). The options after the suffix go to every one.

@@ -1,14 +1,8 @@
 #include "core/issue_folder.h"
 
-#include <limits.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +10,7 @@
 #include "content/content.h"
 #include "content/issue_data.h"
 #include "content/issue_reading.h"
+#include "core/folder_watch.h"
 #include "core/issue_switch.h"
 #include "reader/issue_messages.h"
 
@@ -62,42 +57,19 @@ bool readFolder(IssueInMemory* out, const IssueInMemory* previous, std::vector<s
 
 // --- the watch ---------------------------------------------------------------------------------
 
-const char* const WATCHED_FOLDERS[] = {"", "pages", "assets"};
-constexpr uint32_t WATCH_EVENTS = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                  IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-
-int watchFd = -1;
-int watches[3] = {-1, -1, -1};
+std::unique_ptr<FolderWatch> watch;
 bool changePending = false;  // something changed since the last read
 bool switchPending = false;  // read and good, waiting for the transition to end
 std::unique_ptr<IssueInMemory> waiting;
 Clock::time_point lastChange;
 
-void addWatches() {
-    for (int i = 0; i < 3; ++i) {
-        const std::string path = i == 0 ? folderName : folderName + "/" + WATCHED_FOLDERS[i];
-        // Adding a path already watched gives back its watch: a replaced folder gets its own.
-        watches[i] = inotify_add_watch(watchFd, path.c_str(), WATCH_EVENTS);
-    }
-}
-
-// Takes every event waiting; true when there was any.
-bool drainEvents() {
-    alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
-    bool any = false, rewatch = false;
-    for (;;) {
-        const ssize_t n = read(watchFd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        any = true;
-        for (ssize_t at = 0; at < n;) {
-            const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW)) rewatch = true;
-            if ((e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO))) rewatch = true;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-        }
-    }
-    if (rewatch) addWatches();
-    return any;
+// A trailing slash (on Windows a backslash too, but not the one of a drive's root, as in "C:/").
+bool endsInSeparator(const std::string& path) {
+#ifdef _WIN32
+    return (path.back() == '/' || path.back() == '\\') && path[path.size() - 2] != ':';
+#else
+    return path.back() == '/';
+#endif
 }
 
 void switchTo(std::unique_ptr<IssueInMemory> next) {
@@ -112,7 +84,7 @@ void switchTo(std::unique_ptr<IssueInMemory> next) {
 
 bool loadIssueFolder(const std::string& dir) {
     folderName = dir;
-    while (folderName.size() > 1 && folderName.back() == '/') folderName.pop_back();
+    while (folderName.size() > 1 && endsInSeparator(folderName)) folderName.pop_back();
     auto issue = std::make_unique<IssueInMemory>();
     if (!readFolder(issue.get(), nullptr, nullptr)) return false;
     shown = std::move(issue);
@@ -136,23 +108,16 @@ std::string sourceTreeIssueFolder() {
 }
 
 bool watchIssueFolder(std::string* err) {
-    watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watchFd < 0) {
-        *err = std::string("cannot watch the issue folder: ") + std::strerror(errno);
-        return false;
-    }
-    addWatches();
-    if (watches[0] < 0) {
-        *err = "cannot watch " + folderName + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    watch = std::make_unique<FolderWatch>();
+    if (watch->start(folderName, {"pages", "assets"}, err)) return true;
+    watch.reset();
+    return false;
 }
 
 void followIssueFolder() {
-    if (watchFd < 0 || !shown) return;
+    if (!watch || !shown) return;
     const Clock::time_point now = Clock::now();
-    if (drainEvents()) {
+    if (watch->changed()) {
         changePending = true;
         lastChange = now;
     }
