@@ -113,3 +113,38 @@ function(korvane_issue_folder_stamp gen dir out)
   endif()
   set(${out} "${stamp}" PARENT_SCOPE)
 endfunction()
+
+# The builds that run the desktop build's issue compiler (the web and Windows editions): the
+# folder (the cache variable KORVANE_ISSUE_DIR, the tree's issue/ unless set; a relative path is
+# taken from ROOT) checked and stamped, and the compiler's two steps writing the issue's sources
+# into the build's generated/issue/: issue_texts.cpp with issue_facts.cmake, and issue_assets.S
+# with issue_assets.cpp, their dependencies from the compiler's depfiles. Sets ISSUE_DIR (the
+# absolute path), ISSUE_SHOWN (the path messages name the files by: relative to ROOT when inside
+# it), ISSUE_GEN (the generated folder) and ISSUE_FACTS in the caller's scope. A build that wants
+# more of a step names its options and the files they add.
+#   korvane_issue_sources_from_host(ROOT COMPILER [TEXTS_OPTIONS ARG...] [TEXTS_OUTPUTS FILE...]
+#                                   [ASSETS_OPTIONS ARG...] [ASSETS_OUTPUTS FILE...])
+function(korvane_issue_sources_from_host root compiler)
+  cmake_parse_arguments(PARSE_ARGV 2 more "" "" "TEXTS_OPTIONS;TEXTS_OUTPUTS;ASSETS_OPTIONS;ASSETS_OUTPUTS")
+  set(KORVANE_ISSUE_DIR "${root}/issue" CACHE PATH "The issue folder compiled into the program")
+  get_filename_component(dir "${KORVANE_ISSUE_DIR}" ABSOLUTE BASE_DIR "${root}")
+  file(RELATIVE_PATH shown "${root}" "${dir}")
+  if(shown STREQUAL "" OR shown MATCHES "^\\.\\.")
+    set(shown "${dir}")
+  endif()
+  korvane_check_issue_folder("${dir}")
+  set(gen "${CMAKE_BINARY_DIR}/generated/issue")
+  file(MAKE_DIRECTORY "${gen}")
+  korvane_issue_folder_stamp("${gen}" "${dir}" stamp)
+  add_custom_command(OUTPUT "${gen}/issue_texts.cpp" "${gen}/issue_facts.cmake" ${more_TEXTS_OUTPUTS}
+    COMMAND "${compiler}" texts "${shown}" "${gen}" --depfile "${gen}/issue_texts.d" ${more_TEXTS_OPTIONS}
+    DEPENDS "${compiler}" "${stamp}" DEPFILE "${gen}/issue_texts.d" WORKING_DIRECTORY "${root}" VERBATIM)
+  # Written anew whenever an asset changed, so what is assembled from it reads the new bytes.
+  add_custom_command(OUTPUT "${gen}/issue_assets.S" "${gen}/issue_assets.cpp" ${more_ASSETS_OUTPUTS}
+    COMMAND "${compiler}" assets "${shown}" "${gen}" --depfile "${gen}/issue_assets.d" ${more_ASSETS_OPTIONS}
+    DEPENDS "${compiler}" "${stamp}" DEPFILE "${gen}/issue_assets.d" WORKING_DIRECTORY "${root}" VERBATIM)
+  set(ISSUE_DIR "${dir}" PARENT_SCOPE)
+  set(ISSUE_SHOWN "${shown}" PARENT_SCOPE)
+  set(ISSUE_GEN "${gen}" PARENT_SCOPE)
+  set(ISSUE_FACTS "${gen}/issue_facts.cmake" PARENT_SCOPE)
+endfunction()
