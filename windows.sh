@@ -11,9 +11,10 @@ cd "$(dirname "$0")"
 root=$PWD
 scripts/install-packages.sh scripts/packages.txt scripts/windows-packages.txt
 
-# The desktop build's tools the Windows build runs: the issue compiler and the icon drawer.
+# The desktop build's tools the Windows build runs: the issue compiler, the icon drawer, and the
+# program itself, whose --help gives the README its controls and options.
 scripts/configure.sh
-cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-icon >/dev/null
+cmake --build build -j "$(nproc)" --target korvane-issue-compiler korvane-icon korvane >/dev/null
 
 out=build-win
 tools/windows/build-libraries.sh "$out/libraries"

@@ -49,7 +49,9 @@ win_press() {
 }
 
 # korvane-shot frames of one input script at several frame counts, each at another time of day
-# and clock: REF_DIR/NAME-*.png. The script's lines come after the arguments NAME FIRST_FRAME.
+# and clock: REF_DIR/NAME-*.png. The script's lines come after the arguments NAME FIRST_FRAME;
+# korvane-shot's own options (--issue DIR) are WIN_SHOT_OPTIONS.
+WIN_SHOT_OPTIONS=()
 win_references() {
   local name=$1 first=$2
   shift 2
@@ -57,7 +59,7 @@ win_references() {
   mkdir -p "$dir/$name"
   for time in 00:00:00 11:11:11 22:22:22 03:33:33 14:44:44 05:55:55 16:06:06 07:17:17 18:28:28 09:39:39; do
     { printf 'time %s\nclock %d.%d\n' "$time" $((i * 7)) $((i * 3)); printf '%s\n' "$@"; } >"$dir/$name/$i.txt"
-    "$KORVANE_SHOT" --script "$dir/$name/$i.txt" --shoot $((first + 13 * i)) --out "$dir/$name/$i" >/dev/null ||
+    "$KORVANE_SHOT" "${WIN_SHOT_OPTIONS[@]}" --script "$dir/$name/$i.txt" --shoot $((first + 13 * i)) --out "$dir/$name/$i" >/dev/null ||
       e2e_fail "korvane-shot failed for $name"
     mv "$dir/$name/$i"/frame-*.png "$dir/$name-$i.png"
     i=$((i + 1))

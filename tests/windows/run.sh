@@ -22,7 +22,8 @@ trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$tmp"' EXIT
 echo "windows: built in $((built - started)) s, Wine prefix in $((SECONDS - built)) s"
 
 export KORVANE_EXE="$root/build-win/korvane.exe" KORVANE_BIN="$root/build/korvane" \
-  KORVANE_SHOT="$root/build/korvane-shot" KORVANE_TABLES="$root/build/tables.json" E2E_LIB="$root/tests/e2e/lib.sh"
+  KORVANE_SHOT="$root/build/korvane-shot" KORVANE_TABLES="$root/build/tables.json" E2E_LIB="$root/tests/e2e/lib.sh" \
+  KORVANE_ISSUE_DIR="$root/issue"
 failed=()
 # Each step ends within ten minutes, whatever hangs under Wine.
 run() {  # run NAME COMMAND...
