@@ -4,34 +4,15 @@
 # names it; --page=5 --skip-intro shows page 5 in the very first reader frame, as its plate would.
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/reader_e2e_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/command_line_lib.sh"
 
 run_plain() {  # run_plain ARGS...: the program's status, stdout and stderr, no display at all
   env -u DISPLAY SDL_VIDEODRIVER=x11 "$KORVANE_BIN" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err"
   echo $?
 }
 
-for option in --help -h --version; do
-  status=$(run_plain "$option")
-  [[ $status == 0 ]] || e2e_fail "$option ended with $status"
-  [[ -s "$E2E_TMP/out" && ! -s "$E2E_TMP/err" ]] || e2e_fail "$option printed nothing, or on stderr"
-done
-run_plain --help >/dev/null
-grep -q -- '--skip-intro' "$E2E_TMP/out" || e2e_fail "--help lists no options"
-run_plain --version >/dev/null
-# GNU's form: "name (package) version" alone on the first line, the build and the licence after it.
-head -n1 "$E2E_TMP/out" | grep -Eqx 'korvane \(KORVANE\) [0-9]+' || e2e_fail "--version begins: $(head -n1 "$E2E_TMP/out")"
-grep -Eq 'built from commit [0-9a-f]{12}\.$' "$E2E_TMP/out" || e2e_fail "--version names no commit: $(cat "$E2E_TMP/out")"
-grep -q '^Copyright' "$E2E_TMP/out" && grep -q '^Report faults to <.*@.*>\.$' "$E2E_TMP/out" ||
-  e2e_fail "--version lacks the copyright or where faults go: $(cat "$E2E_TMP/out")"
-
-for bad in --frobnicate --page=14 --window=7 --mute=loud stray; do
-  status=$(run_plain "$bad")
-  [[ $status == 2 ]] || e2e_fail "$bad ended with $status, expected 2"
-  [[ $(wc -l <"$E2E_TMP/err") == 1 ]] || e2e_fail "$bad: not one line: $(cat "$E2E_TMP/err")"
-  want=${bad#--}; want=${want#*=}
-  grep -qF -- "$want" "$E2E_TMP/err" || e2e_fail "$bad: the message does not name it: $(cat "$E2E_TMP/err")"
-  [[ ! -s "$E2E_TMP/out" ]] || e2e_fail "$bad printed on stdout"
-done
+check_help_and_version
+check_bad_options --frobnicate --page=14 --window=7 --mute=loud stray
 e2e_log "--help, --version: 0; unknown option and bad values: 2 with one line"
 
 # An issue folder that breaks a rule: the build's message and status 2, before any display is
