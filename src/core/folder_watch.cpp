@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+namespace korvane::core {
+
 #ifdef _WIN32
 
 namespace {
@@ -153,3 +155,5 @@ bool FolderWatch::changed() {
 }
 
 #endif
+
+}  // namespace korvane::core

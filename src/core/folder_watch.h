@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace korvane::core {
+
 class FolderWatch {
 public:
     FolderWatch() = default;
@@ -29,3 +31,5 @@ private:
     int queue_ = -1;                 // Linux: the inotify descriptor
     std::vector<long long> watches_;  // the folder's first, then the subfolders' (Windows: handles)
 };
+
+}  // namespace korvane::core
