@@ -7,6 +7,8 @@
 
 #include "render/framebuffer.h"
 
+using namespace korvane::render;
+
 static void BM_FramebufferCopy(benchmark::State& state) {
     std::vector<uint32_t> source(SCREEN_PIXELS, 0x00336699);
     for (auto _ : state) {

@@ -9,20 +9,22 @@
 #include "platform/fake/fake_platform.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::intro;
+
 static void BM_IntroFrame(benchmark::State& state) {
     fakeReset();
-    korvane::intro::prepareIntroLogo();
+    prepareIntroLogo();
     loadIntroTextSets();
-    korvane::intro::prepareIntroFont();
-    korvane::intro::resetIntroScene();
-    clearFramebuffer();
+    prepareIntroFont();
+    resetIntroScene();
+    korvane::render::clearFramebuffer();
     double clock = 0.0;
     for (auto _ : state) {
         fakeSetClock(clock);
         clock += FAKE_FRAME_SECONDS;
-        korvane::intro::composeIntroFrame();
-        korvane::intro::clearIntroFrame();
-        benchmark::DoNotOptimize(Framebuffer);
+        composeIntroFrame();
+        clearIntroFrame();
+        benchmark::DoNotOptimize(korvane::render::Framebuffer);
         benchmark::ClobberMemory();
     }
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int TARGETS[][2] = {{960, 720}, {1440, 1080}, {2880, 2160}};
 
 std::vector<uint32_t> benchFrame() {
-    std::vector<uint32_t> frame(SCREEN_PIXELS);
+    std::vector<uint32_t> frame(korvane::render::SCREEN_PIXELS);
     std::mt19937 random(5);
     for (uint32_t& p : frame) p = random() & 0x00FFFFFF;
     return frame;
@@ -27,7 +27,7 @@ void BM_SharpScale(benchmark::State& state) {
     const std::vector<uint32_t> frame = benchFrame();
     std::vector<uint32_t> target(static_cast<size_t>(w) * h);
     SharpScaler scaler;
-    scaler.setLayout(SCREEN_WIDTH, SCREEN_HEIGHT, w, h);
+    scaler.setLayout(korvane::render::SCREEN_WIDTH, korvane::render::SCREEN_HEIGHT, w, h);
     for (auto _ : state) {
         scaler.scaleRows(frame.data(), 0, h, target.data(), w);
         benchmark::DoNotOptimize(target.data());

@@ -75,7 +75,7 @@ void readerFrames(benchmark::State& state, bool transition) {
     for (auto _ : state) {
         setUpFrame(transition);
         composeReaderFrame();
-        benchmark::DoNotOptimize(Framebuffer);
+        benchmark::DoNotOptimize(korvane::render::Framebuffer);
         benchmark::ClobberMemory();
     }
 }

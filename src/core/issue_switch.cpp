@@ -33,7 +33,7 @@ void switchIssue(const IssueInMemory* next) {
     if (restartTune) music::stopTune();
 
     reloadIssueTexts();
-    if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) buildColourVariants();
+    if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) render::buildColourVariants();
     if (changed(ASSET_BACKGROUND)) reader::decodeBackground();
 
     const int line = reader::reader.scrollLine, offset = reader::reader.pixelOffset;

@@ -18,7 +18,7 @@ bool openScreen() {
     setCloseRequestExits(programOptions.windowed);
     setStartupMode(false, programOptions.windowed);
     setWindowScale(programOptions.windowScale);
-    if (!openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT)) return false;
+    if (!openDisplay("KORVANE", render::SCREEN_WIDTH, render::SCREEN_HEIGHT)) return false;
     pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     setWheel(1, 0);
     reader::takeWheelPosition();
@@ -40,7 +40,7 @@ bool startUp() {
     reader::resetReaderState();
     reader::openOnPage(programOptions.startPage);
     if (!openScreen()) return false;
-    buildColourVariants();
+    render::buildColourVariants();
     reader::decodeBackground();
     reader::loadPage(reader::reader.currentPage);
     showSystemPointer(false);
@@ -48,7 +48,7 @@ bool startUp() {
 }
 
 void finishStartUpWithReaderData() {
-    buildColourVariants();
+    render::buildColourVariants();
     reader::decodeBackground();
     reader::loadPage(reader::reader.currentPage);
 }
@@ -62,7 +62,7 @@ bool introTunePlaying = false;        // beginIntro started the SID tune
 
 void beginIntro(bool withTune) {
     intro::resetIntroScene();
-    clearFramebuffer();  // later frames clear only the rows they drew
+    render::clearFramebuffer();  // later frames clear only the rows they drew
     introTunePlaying = withTune;
     if (!withTune) return;
     const EmbeddedBytes tune = issueAsset(ASSET_INTRO_SID);
@@ -74,7 +74,7 @@ bool introFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
     if (isEscapePress(keyState(VK_ESCAPE)) || mouseLeftDown()) return false;
     intro::composeIntroFrame();
-    presentFrame(Framebuffer);
+    presentFrame(render::Framebuffer);
     intro::clearIntroFrame();
     intro::pollHiddenSwitch();
     return true;
@@ -118,7 +118,7 @@ bool readerFrame() {
     if (isEscapePress(keyState(VK_ESCAPE)) || reader::reader.quitRequested) return false;
     if (betweenReaderFrames) betweenReaderFrames();
     reader::composeReaderFrame();
-    presentFrame(Framebuffer);
+    presentFrame(render::Framebuffer);
     pauseMilliseconds(READER_FRAME_SLEEP_MS);
     return true;
 }

@@ -62,7 +62,7 @@ constexpr uint32_t WHOLE_ROW = (1u << BIG_GLYPH_SIZE) - 1;
 
 inline void writeCutRow(int rowStart, uint32_t bits, uint32_t colour) {
     while (bits != 0) {
-        Framebuffer[rowStart + std::countr_zero(bits)] = colour;
+        render::Framebuffer[rowStart + std::countr_zero(bits)] = colour;
         bits &= bits - 1;
     }
 }
@@ -89,7 +89,7 @@ inline void writeWholeRowBaseline(uint32_t* pixels, uint32_t bits, uint32_t colo
 
 void writeWholeRowsBaseline(int x, int y, const uint16_t* masks, int top, int bottom, uint32_t colour) {
     for (int r = top; r <= bottom; ++r)
-        if (masks[r] != 0) writeWholeRowBaseline(&Framebuffer[(y + r) * SCREEN_WIDTH + x], masks[r], colour);
+        if (masks[r] != 0) writeWholeRowBaseline(&render::Framebuffer[(y + r) * render::SCREEN_WIDTH + x], masks[r], colour);
 }
 
 #if defined(KORVANE_AVX2_FORMS)
@@ -108,11 +108,11 @@ __attribute__((target("avx2"))) inline void writeWholeRowAvx2(uint32_t* pixels, 
 __attribute__((target("avx2"))) void writeWholeRowsAvx2(int x, int y, const uint16_t* masks, int top, int bottom,
                                                         uint32_t colour) {
     for (int r = top; r <= bottom; ++r)
-        if (masks[r] != 0) writeWholeRowAvx2(&Framebuffer[(y + r) * SCREEN_WIDTH + x], masks[r], colour);
+        if (masks[r] != 0) writeWholeRowAvx2(&render::Framebuffer[(y + r) * render::SCREEN_WIDTH + x], masks[r], colour);
 }
 #endif
 
-VectorForms<WriteWholeRows> writeWholeRows{writeWholeRowsBaseline, KORVANE_AVX2_FORM(writeWholeRowsAvx2)};
+render::VectorForms<WriteWholeRows> writeWholeRows{writeWholeRowsBaseline, KORVANE_AVX2_FORM(writeWholeRowsAvx2)};
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // At the scroller's row the glyph is cut to columns 51..749; elsewhere only the screen's edges
     // cut it.
     int left = y == SCROLLER_Y ? SCROLLER_CLIP_LEFT : 0;
-    int right = y == SCROLLER_Y ? SCROLLER_CLIP_RIGHT : SCREEN_WIDTH - 1;
+    int right = y == SCROLLER_Y ? SCROLLER_CLIP_RIGHT : render::SCREEN_WIDTH - 1;
     int firstColumn = left - x > 0 ? left - x : 0;
     int lastColumn = right - x < BIG_GLYPH_SIZE - 1 ? right - x : BIG_GLYPH_SIZE - 1;
     if (firstColumn > lastColumn) return;
@@ -134,12 +134,12 @@ void drawBigGlyph(int x, int y, int glyph, uint32_t colour) {
     // The glyph's rows on the screen; rows off it are left out.
     const int top = static_cast<int>(std::max<long long>(0, -static_cast<long long>(y)));
     const int bottom = static_cast<int>(
-        std::min<long long>(BIG_GLYPH_SIZE - 1, SCREEN_HEIGHT - 1 - static_cast<long long>(y)));
+        std::min<long long>(BIG_GLYPH_SIZE - 1, render::SCREEN_HEIGHT - 1 - static_cast<long long>(y)));
     if (clip == WHOLE_ROW) {
         writeWholeRows.inUse(x, y, masks, top, bottom, colour);
         return;
     }
-    for (int r = top; r <= bottom; ++r) writeCutRow((y + r) * SCREEN_WIDTH + x, masks[r] & clip, colour);
+    for (int r = top; r <= bottom; ++r) writeCutRow((y + r) * render::SCREEN_WIDTH + x, masks[r] & clip, colour);
 }
 
 void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
@@ -151,7 +151,7 @@ void drawBigText(const std::string& text, int x, int y, uint32_t colour) {
 
 void drawScroller() {
     const std::string& text = intro.introTexts.scroller;
-    for (int k = 0, s = -BIG_GLYPH_SIZE; s < SCREEN_WIDTH; ++k, s += BIG_GLYPH_SIZE) {
+    for (int k = 0, s = -BIG_GLYPH_SIZE; s < render::SCREEN_WIDTH; ++k, s += BIG_GLYPH_SIZE) {
         // Two waves of light and shadow run through the fixed slots; the clock is read per term.
         double a = 60.0 * std::sin((85.0 * clockSeconds() + k) / 9.0);
         double g = 60.0 * std::sin((95.0 * clockSeconds() + k) / 5.0) + a + 120.0;

@@ -73,7 +73,7 @@ __attribute__((target("avx2"))) void selectRowAvx2(uint32_t* __restrict screen, 
 }
 #endif
 
-VectorForms<SelectRow> selectRow{selectRowBaseline, KORVANE_AVX2_FORM(selectRowAvx2)};
+render::VectorForms<SelectRow> selectRow{selectRowBaseline, KORVANE_AVX2_FORM(selectRowAvx2)};
 
 uint32_t paletteEntry(const uint8_t* palette, int i) {
     return static_cast<uint32_t>(palette[3 * i]) << 16 | static_cast<uint32_t>(palette[3 * i + 1]) << 8 |
@@ -116,17 +116,17 @@ void drawLogo(int x, int y) {
     int leftmost = x - LOGO_COLUMN_SHIFT + LOGO_FIRST_COLUMN;  // screen column of drawn column 0
     for (int r = 0; r < LOGO_VARIANT_ROWS; ++r) {
         int screenRow = y + r;
-        if (screenRow < 0 || screenRow >= SCREEN_HEIGHT) continue;
+        if (screenRow < 0 || screenRow >= render::SCREEN_HEIGHT) continue;
         int from = std::max(variant.first[r], -leftmost);
-        int to = std::min(variant.last[r], SCREEN_WIDTH - 1 - leftmost);
+        int to = std::min(variant.last[r], render::SCREEN_WIDTH - 1 - leftmost);
         if (from > to) continue;
-        selectRow.inUse(&Framebuffer[screenRow * SCREEN_WIDTH + leftmost + from], &variant.colours[r][from], to - from + 1);
+        selectRow.inUse(&render::Framebuffer[screenRow * render::SCREEN_WIDTH + leftmost + from], &variant.colours[r][from], to - from + 1);
     }
 }
 
 int centredLineX(int length) {
     // 800 - 16 n is always even, so the quotient is whole.
-    return static_cast<int>(std::nearbyint((SCREEN_WIDTH - static_cast<double>(BIG_GLYPH_SIZE) * length) / 2.0));
+    return static_cast<int>(std::nearbyint((render::SCREEN_WIDTH - static_cast<double>(BIG_GLYPH_SIZE) * length) / 2.0));
 }
 
 namespace {
@@ -179,7 +179,7 @@ void clearIntroFrame() {
     std::sort(std::begin(drawn), std::end(drawn), [](const Rows& a, const Rows& b) { return a.first < b.first; });
     int cleared = 0;  // rows above this one are clear already
     for (const Rows& r : drawn) {
-        clearFramebufferRows(std::max(r.first, cleared), r.end);
+        render::clearFramebufferRows(std::max(r.first, cleared), r.end);
         cleared = std::max(cleared, r.end);
     }
 }

@@ -47,12 +47,12 @@ __attribute__((target("avx2"))) void fillBarSpanAvx2(uint32_t* start, uint32_t c
 }
 #endif
 
-VectorForms<FillBarSpan> fillBarSpan{fillBarSpanBaseline, KORVANE_AVX2_FORM(fillBarSpanAvx2)};
+render::VectorForms<FillBarSpan> fillBarSpan{fillBarSpanBaseline, KORVANE_AVX2_FORM(fillBarSpanAvx2)};
 
 // One bar row; a row off the screen is left out.
 void fillBarRow(int row, uint32_t colour) {
-    if (row < 0 || row >= SCREEN_HEIGHT) return;
-    fillBarSpan.inUse(&Framebuffer[row * SCREEN_WIDTH + BAR_LEFT], colour);
+    if (row < 0 || row >= render::SCREEN_HEIGHT) return;
+    fillBarSpan.inUse(&render::Framebuffer[row * render::SCREEN_WIDTH + BAR_LEFT], colour);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace korvane::reader {
 
 // 800 x 600 pixels, 0x00RRGGBB, row-major from the top row: the frame buffer's own layout.
-extern uint32_t BackgroundImage[SCREEN_PIXELS];
+extern uint32_t BackgroundImage[render::SCREEN_PIXELS];
 
 constexpr int BITMAP_PIXEL_DATA = 54;  // the byte of the BackgroundBitmap its pixel data starts at
 

@@ -33,10 +33,10 @@ void drawIssueMessages() {
     if (panelLines.empty()) return;
     const int rows = std::min<int>(static_cast<int>(panelLines.size()), VISIBLE_LINES - 1);
     const int height = rows * LINE_HEIGHT + 2 * TEXT_INDENT;
-    fillBlendedRect(VIEW_X, VIEW_Y, VIEW_WIDTH, std::min(height, VIEW_HEIGHT), ISSUE_MESSAGES_ALPHA, 0, 0, 0);
+    render::fillBlendedRect(VIEW_X, VIEW_Y, VIEW_WIDTH, std::min(height, VIEW_HEIGHT), ISSUE_MESSAGES_ALPHA, 0, 0, 0);
     for (int i = 0; i < rows; ++i)
-        drawGlyphText(VIEW_X + TEXT_INDENT, VIEW_Y + TEXT_INDENT + i * LINE_HEIGHT, panelLines[static_cast<size_t>(i)],
-                      VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, i == 0 ? VARIANT_RED : VARIANT_WHITE);
+        render::drawGlyphText(VIEW_X + TEXT_INDENT, VIEW_Y + TEXT_INDENT + i * LINE_HEIGHT, panelLines[static_cast<size_t>(i)],
+                      VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, i == 0 ? render::VARIANT_RED : render::VARIANT_WHITE);
 }
 
 }  // namespace korvane::reader

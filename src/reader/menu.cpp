@@ -36,18 +36,18 @@ bool scrollable() { return reader.PageLineCount > VISIBLE_LINES; }
 
 void blendButton(int button, int alpha, uint32_t colour) {
     const ButtonRow& b = ButtonTable[button];
-    fillBlendedRect(b.x, b.y, b.w, b.h, alpha, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+    render::fillBlendedRect(b.x, b.y, b.w, b.h, alpha, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
 }
 
 void drawImage(const uint32_t* image, int x, int y) {
     for (int row = 0; row < SPRITE_SIZE; ++row) {
         const long long screenY = static_cast<long long>(y) + row;
-        if (screenY < 1 || screenY > SCREEN_HEIGHT - 1) continue;
+        if (screenY < 1 || screenY > render::SCREEN_HEIGHT - 1) continue;
         for (int col = 0; col < SPRITE_SIZE; ++col) {
             const long long screenX = static_cast<long long>(x) + col;
-            if (screenX < 1 || screenX > SCREEN_WIDTH - 1) continue;
+            if (screenX < 1 || screenX > render::SCREEN_WIDTH - 1) continue;
             const uint32_t c = image[row * SPRITE_SIZE + col];
-            if (c != 0) Framebuffer[screenY * SCREEN_WIDTH + screenX] = c;
+            if (c != 0) render::Framebuffer[screenY * render::SCREEN_WIDTH + screenX] = c;
         }
     }
 }
@@ -67,7 +67,7 @@ void hoverButtons(int mx, int my, bool buttonDown) {
     }
     for (int i = 1; i <= BUTTON_COUNT; ++i) {
         const ButtonRow& b = ButtonTable[i];
-        if (b.hoverAlpha > 0) fillBlendedRect(b.x, b.y, b.w, b.h, b.hoverAlpha, b.red, b.green, b.blue);
+        if (b.hoverAlpha > 0) render::fillBlendedRect(b.x, b.y, b.w, b.h, b.hoverAlpha, b.red, b.green, b.blue);
     }
     if (scrollable() && reader.transitionState == TRANSITION_IDLE && VIEW_X <= reader.pointerX && reader.pointerX <= VIEW_X + VIEW_WIDTH &&
         VIEW_Y <= reader.pointerY && reader.pointerY <= VIEW_Y + VIEW_HEIGHT)

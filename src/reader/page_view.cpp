@@ -90,7 +90,7 @@ const uint32_t* rainbowRow() {
 bool insideViewport(int row) { return VIEW_Y < row && row < VIEW_Y + VIEW_HEIGHT; }
 
 void fillBarRow(int row, uint32_t colour) {
-    uint32_t* out = &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT];
+    uint32_t* out = &render::Framebuffer[row * render::SCREEN_WIDTH + BAR_LEFT];
     std::fill(out, out + BAR_PIXELS, colour);
 }
 
@@ -100,7 +100,7 @@ void drawHeadingBar(int style, int y, bool cached) {
     if (style <= 6) {
         const int row = y + RULE_ROW;
         if (!insideViewport(row)) return;
-        uint32_t* out = &Framebuffer[row * SCREEN_WIDTH + BAR_LEFT];
+        uint32_t* out = &render::Framebuffer[row * render::SCREEN_WIDTH + BAR_LEFT];
         if (style == 6 && !cached) {
             for (int k = 0; k < BAR_PIXELS; ++k) out[k] = rainbowColourAt(k, reader.colourPhase);
             return;
@@ -131,44 +131,44 @@ void drawHeadingBar(int style, int y, bool cached) {
 // blinds paint black in this frame are left out (the frame comes out the same, and half the text
 // of a transition frame is not drawn).
 uint32_t shownGlyphRows(int y) {
-    uint32_t rows = ALL_GLYPH_ROWS;
+    uint32_t rows = render::ALL_GLYPH_ROWS;
     if (reader.transitionState != TRANSITION_IDLE)
-        for (int row = 0; row < GLYPH_HEIGHT; ++row)
+        for (int row = 0; row < render::GLYPH_HEIGHT; ++row)
             if (transitionCoversRow(y + row)) rows &= ~(1u << row);
     return rows;
 }
 
 // One text line at y, from the prepared coloured cells.
 void drawTextLine(int y, const std::string& text, int variant) {
-    drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
+    render::drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
                       shownGlyphRows(y));
 }
 
 // The same pixel by pixel from the GlyphSheet and the ColourVariantTable, with no prepared cell:
 // the drawing that the cells and the kept lines must give back.
 void drawTextLineFromSheet(int y, const std::string& text, int variant) {
-    if (variant < 0 || variant > COLOUR_VARIANT_COUNT) return;
-    const bool opaque = variant <= LAST_OPAQUE_VARIANT;
+    if (variant < 0 || variant > render::COLOUR_VARIANT_COUNT) return;
+    const bool opaque = variant <= render::LAST_OPAQUE_VARIANT;
     const uint32_t rows = shownGlyphRows(y);
     int x = VIEW_X + TEXT_INDENT;
     for (unsigned char code : text) {
         if (x > VIEW_X + VIEW_WIDTH) break;
-        if (code >= FIRST_GLYPH_CODE) {
-            const int sheetX = (code - FIRST_GLYPH_CODE) * GLYPH_WIDTH + 1;
-            for (int row = 0; row < GLYPH_HEIGHT; ++row) {
+        if (code >= render::FIRST_GLYPH_CODE) {
+            const int sheetX = (code - render::FIRST_GLYPH_CODE) * render::GLYPH_WIDTH + 1;
+            for (int row = 0; row < render::GLYPH_HEIGHT; ++row) {
                 const int screenY = y + row;
                 if (!(rows >> row & 1) || screenY < VIEW_Y || screenY > VIEW_Y + VIEW_HEIGHT) continue;
-                for (int col = 0; col < GLYPH_WIDTH; ++col) {
+                for (int col = 0; col < render::GLYPH_WIDTH; ++col) {
                     const int screenX = x + col, sheetColumn = sheetX + col;
                     if (screenX < VIEW_X || screenX > VIEW_X + VIEW_WIDTH) continue;
                     const int index =
-                        sheetColumn < GLYPH_SHEET_WIDTH ? GlyphSheet[row * GLYPH_SHEET_WIDTH + sheetColumn] & 0xFF : 0;
-                    if (opaque || index != TRANSPARENT_INDEX)
-                        Framebuffer[screenY * SCREEN_WIDTH + screenX] = ColourVariantTable[variant][index];
+                        sheetColumn < render::GLYPH_SHEET_WIDTH ? render::GlyphSheet[row * render::GLYPH_SHEET_WIDTH + sheetColumn] & 0xFF : 0;
+                    if (opaque || index != render::TRANSPARENT_INDEX)
+                        render::Framebuffer[screenY * render::SCREEN_WIDTH + screenX] = render::ColourVariantTable[variant][index];
                 }
             }
         }
-        x += GLYPH_WIDTH;
+        x += render::GLYPH_WIDTH;
     }
 }
 
@@ -217,13 +217,13 @@ struct KeptLine {
     std::string text;
     int variant = -1;
     unsigned version = 0;
-    uint32_t pixels[GLYPH_HEIGHT][KEPT_WIDTH];
+    uint32_t pixels[render::GLYPH_HEIGHT][KEPT_WIDTH];
 };
 KeptLine keptLines[KEPT_LINES];
 
 KeptLine* keptLine(int line, const std::string& text, int variant) {
     KeptLine& k = keptLines[line % KEPT_LINES];
-    return k.variant == variant && k.version == glyphDrawingVersion() && k.text == text ? &k : nullptr;
+    return k.variant == variant && k.version == render::glyphDrawingVersion() && k.text == text ? &k : nullptr;
 }
 
 // A text line over its background: from the kept pixels (the rows a blind leaves showing), or
@@ -231,25 +231,25 @@ KeptLine* keptLine(int line, const std::string& text, int variant) {
 // covers later in the frame) and kept.
 void drawTextLineOnBackground(int line, int y, const std::string& text, int variant, int from, int to) {
     const int width = to - from;
-    const int firstRow = std::max(0, VIEW_Y - y), endRow = std::min(GLYPH_HEIGHT, VIEW_Y + VIEW_HEIGHT + 1 - y);
+    const int firstRow = std::max(0, VIEW_Y - y), endRow = std::min(render::GLYPH_HEIGHT, VIEW_Y + VIEW_HEIGHT + 1 - y);
     if (const KeptLine* k = width > 0 ? keptLine(line, text, variant) : nullptr) {
         for (int r = firstRow; r < endRow; ++r)
             if (!transitionCoversRow(y + r))
-                std::memcpy(&Framebuffer[(y + r) * SCREEN_WIDTH + from], k->pixels[r], sizeof(uint32_t) * width);
+                std::memcpy(&render::Framebuffer[(y + r) * render::SCREEN_WIDTH + from], k->pixels[r], sizeof(uint32_t) * width);
         return;
     }
-    if (width <= 0 || width > KEPT_WIDTH || firstRow != 0 || endRow != GLYPH_HEIGHT) {
+    if (width <= 0 || width > KEPT_WIDTH || firstRow != 0 || endRow != render::GLYPH_HEIGHT) {
         drawTextLine(y, text, variant);
         return;
     }
-    drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
-                      ALL_GLYPH_ROWS);
+    render::drawGlyphTextRows(VIEW_X + TEXT_INDENT, y, text, VIEW_X, VIEW_X + VIEW_WIDTH, VIEW_Y, VIEW_Y + VIEW_HEIGHT, variant,
+                      render::ALL_GLYPH_ROWS);
     KeptLine& k = keptLines[line % KEPT_LINES];
     k.text = text;
     k.variant = variant;
-    k.version = glyphDrawingVersion();
-    for (int r = 0; r < GLYPH_HEIGHT; ++r)
-        std::memcpy(k.pixels[r], &Framebuffer[(y + r) * SCREEN_WIDTH + from], sizeof(uint32_t) * width);
+    k.version = render::glyphDrawingVersion();
+    for (int r = 0; r < render::GLYPH_HEIGHT; ++r)
+        std::memcpy(k.pixels[r], &render::Framebuffer[(y + r) * render::SCREEN_WIDTH + from], sizeof(uint32_t) * width);
 }
 
 void drawPageLines(int firstLine, bool onBackground) {
@@ -272,9 +272,9 @@ void drawPageLines(int firstLine, bool onBackground) {
         if (onBackground) {
             // The background beneath the line's glyphs is painted over in every row drawn.
             int from = 0, to = 0;
-            glyphTextCover(VIEW_X + TEXT_INDENT, text, VIEW_X, VIEW_X + VIEW_WIDTH, variant, &from, &to);
+            render::glyphTextCover(VIEW_X + TEXT_INDENT, text, VIEW_X, VIEW_X + VIEW_WIDTH, variant, &from, &to);
             background.copyTo(y);
-            background.copyTo(y + GLYPH_HEIGHT, from, to);
+            background.copyTo(y + render::GLYPH_HEIGHT, from, to);
             background.copyTo(y + LINE_HEIGHT);
             drawTextLineOnBackground(line, y, text, variant, from, to);
             continue;
@@ -300,7 +300,7 @@ int thumbOffsetAt(int line) {
 int scrollThumbOffset() { return thumbOffsetAt(reader.scrollLine); }
 
 void blendOverThumb(int line, int alpha, uint32_t colour) {
-    fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), THUMB_WIDTH, THUMB_HEIGHT, alpha, colour >> 16 & 0xFF,
+    render::fillBlendedRect(THUMB_X, THUMB_TOP + thumbOffsetAt(line), THUMB_WIDTH, THUMB_HEIGHT, alpha, colour >> 16 & 0xFF,
                     colour >> 8 & 0xFF, colour & 0xFF);
 }
 

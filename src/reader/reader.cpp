@@ -11,7 +11,7 @@ void composeReaderFrame() {
     // viewport's background is copied line by line under the page's lines.
     const int thumbLine = reader.scrollLine;
     drawBackgroundRows(0, VIEW_Y);
-    drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, SCREEN_HEIGHT);
+    drawBackgroundRows(VIEW_Y + VIEW_HEIGHT + 1, render::SCREEN_HEIGHT);
     pollReaderKeys();
     drawPageOnBackground(reader.scrollLine);
     drawScrollThumbAt(thumbLine);

@@ -21,32 +21,32 @@ constexpr int ROW_VIEWING = 61, ROW_PAGE_TITLE = 74, ROW_MODULE = 87, ROW_TUNE_T
 constexpr int ROW_COMPOSED_BY = 114, ROW_COMPOSER = 127, ROW_TIME = 141;
 
 // The issue compiler holds the heading and the credits to what these strips show whole.
-static_assert((HEADING_RIGHT - HEADING_X + 1) / GLYPH_WIDTH == ISSUE_HEADING_MAX_LENGTH);
-static_assert((BOX_RIGHT - BOX_X + 1) / GLYPH_WIDTH == CREDIT_MAX_LENGTH);
+static_assert((HEADING_RIGHT - HEADING_X + 1) / render::GLYPH_WIDTH == ISSUE_HEADING_MAX_LENGTH);
+static_assert((BOX_RIGHT - BOX_X + 1) / render::GLYPH_WIDTH == CREDIT_MAX_LENGTH);
 
 void boxText(int y, std::string_view text, int variant) {
-    drawGlyphText(BOX_X, y, text, BOX_X, BOX_RIGHT, BOX_TOP, BOX_BOTTOM, variant);
+    render::drawGlyphText(BOX_X, y, text, BOX_X, BOX_RIGHT, BOX_TOP, BOX_BOTTOM, variant);
 }
 
 }  // namespace
 
 void drawStatusPanel() {
-    drawGlyphText(HEADING_X, HEADING_Y, IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
-                  VARIANT_PANEL_HEADING);
-    boxText(ROW_VIEWING, "VIEWING:", VARIANT_PANEL_HEADING);
-    if (reader.currentPage >= 0 && reader.currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[reader.currentPage], VARIANT_PANEL_VALUE);
-    boxText(ROW_MODULE, "MODULE PLAYING:", VARIANT_PANEL_HEADING);
+    render::drawGlyphText(HEADING_X, HEADING_Y, IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
+                  render::VARIANT_PANEL_HEADING);
+    boxText(ROW_VIEWING, "VIEWING:", render::VARIANT_PANEL_HEADING);
+    if (reader.currentPage >= 0 && reader.currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[reader.currentPage], render::VARIANT_PANEL_VALUE);
+    boxText(ROW_MODULE, "MODULE PLAYING:", render::VARIANT_PANEL_HEADING);
     if (reader.soundOff == 1) {
-        boxText(ROW_TUNE_TITLE, "Sound is switched off.", VARIANT_PANEL_VALUE);
+        boxText(ROW_TUNE_TITLE, "Sound is switched off.", render::VARIANT_PANEL_VALUE);
     } else if (music::currentTune >= 0 && music::currentTune <= TUNE_COUNT) {
-        boxText(ROW_TUNE_TITLE, TuneTable[music::currentTune].title, VARIANT_PANEL_VALUE);
-        boxText(ROW_COMPOSED_BY, "COMPOSED BY:", VARIANT_PANEL_HEADING);
-        boxText(ROW_COMPOSER, TuneTable[music::currentTune].composer, VARIANT_PANEL_VALUE);
+        boxText(ROW_TUNE_TITLE, TuneTable[music::currentTune].title, render::VARIANT_PANEL_VALUE);
+        boxText(ROW_COMPOSED_BY, "COMPOSED BY:", render::VARIANT_PANEL_HEADING);
+        boxText(ROW_COMPOSER, TuneTable[music::currentTune].composer, render::VARIANT_PANEL_VALUE);
     }
     const TimeOfDay now = localTimeOfDay();
     char line[64];
     std::snprintf(line, sizeof line, "SYSTEM TIME: %02d:%02d:%02d", now.hours, now.minutes, now.seconds);
-    boxText(ROW_TIME, line, VARIANT_PANEL_HEADING);
+    boxText(ROW_TIME, line, render::VARIANT_PANEL_HEADING);
 }
 
 }  // namespace korvane::reader

@@ -11,8 +11,8 @@ namespace korvane::reader {
 namespace {
 
 // The variant of each code letter of TICKER_CODE_LETTERS, in the order they are tried.
-constexpr int CODE_VARIANTS[8] = {VARIANT_WHITE,  VARIANT_RED,    VARIANT_GREEN,  VARIANT_BLUE,
-                                  VARIANT_GREY,   VARIANT_YELLOW, VARIANT_PURPLE, VARIANT_CYAN};
+constexpr int CODE_VARIANTS[8] = {render::VARIANT_WHITE,  render::VARIANT_RED,    render::VARIANT_GREEN,  render::VARIANT_BLUE,
+                                  render::VARIANT_GREY,   render::VARIANT_YELLOW, render::VARIANT_PURPLE, render::VARIANT_CYAN};
 
 // Whether a "{" at text[at] hides itself and the next two characters.
 bool bracePair(std::string_view text, size_t at) { return at + 2 < text.size() && text[at] == '{' && text[at + 2] == '}'; }
@@ -38,8 +38,8 @@ void drawTickerText(int x, int y, std::string_view text, int clipLeft, int clipR
         }
         if (bracePair(text, i)) hidden = 3;
         if (hidden <= 0) {
-            const int code = static_cast<unsigned char>(text[i]) - FIRST_GLYPH_CODE;
-            drawGlyph(pen, y, (code < 0 ? 0 : code) * GLYPH_WIDTH + 1, clipLeft, clipRight, clipTop, clipBottom,
+            const int code = static_cast<unsigned char>(text[i]) - render::FIRST_GLYPH_CODE;
+            render::drawGlyph(pen, y, (code < 0 ? 0 : code) * render::GLYPH_WIDTH + 1, clipLeft, clipRight, clipTop, clipBottom,
                       reader.tickerColour);
         }
         if (hidden > 0) hidden -= 1;

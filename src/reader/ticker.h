@@ -14,7 +14,7 @@ constexpr int TICKER_PITCH = 8;
 constexpr int TICKER_CLIP_LEFT = 24;
 constexpr int TICKER_CLIP_RIGHT = 753;
 constexpr int TICKER_CLIP_TOP = 0;
-constexpr int TICKER_CLIP_BOTTOM = SCREEN_HEIGHT;
+constexpr int TICKER_CLIP_BOTTOM = render::SCREEN_HEIGHT;
 constexpr int TICKER_SPEED_LIMIT = 5;
 
 // The variant (1..8) of the colour code that starts at text[at], or 0 when none starts there

@@ -20,7 +20,7 @@ constexpr int COVER_PIXELS = VIEW_WIDTH + 1;
 
 void blackRow(int row) {
     if (row < COVER_TOP || row > COVER_BOTTOM) return;
-    uint32_t* out = &Framebuffer[row * SCREEN_WIDTH + COVER_LEFT];
+    uint32_t* out = &render::Framebuffer[row * render::SCREEN_WIDTH + COVER_LEFT];
     std::fill(out, out + COVER_PIXELS, 0u);
 }
 

@@ -6,6 +6,8 @@
 #include "render/framebuffer.h"
 #include "render/vector_paths.h"
 
+namespace korvane::render {
+
 namespace {
 
 // Blends rows of `width` pixels from `first` (row after row, 800 apart). Two channels at once: red
@@ -95,3 +97,5 @@ void fillBlendedRect(int x, int y, int w, int h, int alpha, int red, int green, 
     blendRows.inUse({&Framebuffer[top * SCREEN_WIDTH + left], static_cast<int>(bottom - top + 1),
                static_cast<int>(right - left + 1), alpha, red, green, blue});
 }
+
+}  // namespace korvane::render

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace korvane::render {
+
 uint32_t Framebuffer[SCREEN_PIXELS];
 
 void clearFramebuffer() { std::memset(Framebuffer, 0, sizeof Framebuffer); }
@@ -12,3 +14,5 @@ void clearFramebufferRows(int first, int end) {
     end = std::min(end, SCREEN_HEIGHT);
     if (first < end) std::memset(&Framebuffer[first * SCREEN_WIDTH], 0, sizeof(uint32_t) * SCREEN_WIDTH * (end - first));
 }
+
+}  // namespace korvane::render

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace korvane::render {
+
 // Pixel counts. The rectangles drawn into the frame give their width and height the other way,
 // one less than the pixels they cover (x, y, w, h covers columns x..x+w, rows y..y+h: blend.h).
 constexpr int SCREEN_WIDTH = 800;
@@ -14,3 +16,5 @@ extern uint32_t Framebuffer[SCREEN_PIXELS];
 
 void clearFramebuffer();
 void clearFramebufferRows(int first, int end);  // rows [first, end), cut to the frame
+
+}  // namespace korvane::render

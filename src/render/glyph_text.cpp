@@ -8,6 +8,8 @@
 #include "render/framebuffer.h"
 #include "render/vector_paths.h"
 
+namespace korvane::render {
+
 uint32_t ColourVariantTable[COLOUR_VARIANT_COUNT + 1][PALETTE_ENTRIES];
 int32_t GlyphSheet[GLYPH_SHEET_HEIGHT * GLYPH_SHEET_WIDTH];
 
@@ -274,3 +276,5 @@ void chooseGlyphForms(bool baseline) {
     copyWholeCells.choose(baseline);
 }
 bool glyphFormsAreAvx2() { return copyWholeCells.usesAvx2(); }
+
+}  // namespace korvane::render

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace korvane::render {
+
 constexpr int GLYPH_SHEET_WIDTH = 2048;
 constexpr int GLYPH_SHEET_HEIGHT = 12;
 constexpr int GLYPH_WIDTH = 9;
@@ -65,3 +67,5 @@ void glyphTextCover(int x, std::string_view text, int clipLeft, int clipRight, i
 // Counts the changes to how text comes out (colour variants rebuilt, drawing forms switched), so
 // that a caller keeping drawn text knows when it is stale.
 unsigned glyphDrawingVersion();
+
+}  // namespace korvane::render

@@ -23,6 +23,8 @@
 #define KORVANE_AVX2_FORMS 1
 #endif
 
+namespace korvane::render {
+
 // True where the processor runs the AVX2 forms (never where they are not built).
 inline bool processorHasAvx2() {
 #if defined(KORVANE_AVX2_FORMS)
@@ -67,3 +69,5 @@ void chooseGlyphForms(bool baseline);  // glyph_text.cpp
 bool glyphFormsAreAvx2();
 void chooseBlendForms(bool baseline);  // blend.cpp
 bool blendFormsAreAvx2();
+
+}  // namespace korvane::render

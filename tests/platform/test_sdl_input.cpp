@@ -15,10 +15,10 @@ protected:
     static void SetUpTestSuite() {
         setCloseRequestExits(false);
         setStartupMode(false, false);
-        ASSERT_EQ(openDisplay("KORVANE", SCREEN_WIDTH, SCREEN_HEIGHT), 1) << SDL_GetError();
+        ASSERT_EQ(openDisplay("KORVANE", korvane::render::SCREEN_WIDTH, korvane::render::SCREEN_HEIGHT), 1) << SDL_GetError();
     }
     static void takeIn() {
-        static const std::vector<uint32_t> frame(SCREEN_PIXELS, 0);
+        static const std::vector<uint32_t> frame(korvane::render::SCREEN_PIXELS, 0);
         presentFrame(frame.data());
     }
 };

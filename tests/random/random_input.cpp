@@ -94,7 +94,7 @@ public:
     }
 
     void frameInput(bool inReader, bool transitionRunning) {
-        if (chance(30)) fakePush({Kind::MouseMove, coordinate(SCREEN_WIDTH), coordinate(SCREEN_HEIGHT)});
+        if (chance(30)) fakePush({Kind::MouseMove, coordinate(korvane::render::SCREEN_WIDTH), coordinate(korvane::render::SCREEN_HEIGHT)});
         if (chance(3)) fakePush({Kind::MouseMove, 351, 1});
         if (inReader && chance(transitionRunning ? 40 : 15)) {
             // The exit tab ends the run: it is aimed at seldom, so that the reader runs long.

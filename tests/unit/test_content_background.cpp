@@ -72,9 +72,9 @@ TEST(BackgroundPicture, EmbeddedPictureTopLeftIsTheFirstPixelOfTheLastStoredRow)
 TEST(BackgroundPicture, DrawingCoversWhateverTheLastFrameLeft) {
     std::vector<uint8_t> file = numberedBitmap();
     decodeBackgroundFrom(file.data());
-    for (uint32_t& p : Framebuffer) p = 0xDEADBE;
+    for (uint32_t& p : korvane::render::Framebuffer) p = 0xDEADBE;
     drawBackground();
-    EXPECT_EQ(std::memcmp(Framebuffer, BackgroundImage, sizeof BackgroundImage), 0);
+    EXPECT_EQ(std::memcmp(korvane::render::Framebuffer, BackgroundImage, sizeof BackgroundImage), 0);
 }
 
 }  // namespace

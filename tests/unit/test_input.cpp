@@ -7,6 +7,8 @@
 #include "platform/fake/fake_platform.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::render;
+
 namespace {
 
 using Kind = InputEvent::Kind;

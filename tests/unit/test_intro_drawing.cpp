@@ -12,6 +12,7 @@
 #include "test_intro_fixture.h"
 
 using namespace korvane::intro;
+using namespace korvane::render;
 
 namespace {
 

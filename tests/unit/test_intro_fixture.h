@@ -18,10 +18,10 @@ constexpr uint32_t LOGO_RED = 0xDC5654;    // variant 1 fills image columns 51..
 constexpr uint32_t LOGO_MARK = 0xAC0204;   // variant 0, image row 5, column 50
 constexpr uint32_t FONT_INK = 0xFCFEFC;
 
-inline uint32_t pixel(int x, int y) { return Framebuffer[y * SCREEN_WIDTH + x]; }
-inline void fillScreen(uint32_t colour) { std::fill(std::begin(Framebuffer), std::end(Framebuffer), colour); }
+inline uint32_t pixel(int x, int y) { return korvane::render::Framebuffer[y * korvane::render::SCREEN_WIDTH + x]; }
+inline void fillScreen(uint32_t colour) { std::fill(std::begin(korvane::render::Framebuffer), std::end(korvane::render::Framebuffer), colour); }
 inline int countScreen(uint32_t colour) {
-    return static_cast<int>(std::count(std::begin(Framebuffer), std::end(Framebuffer), colour));
+    return static_cast<int>(std::count(std::begin(korvane::render::Framebuffer), std::end(korvane::render::Framebuffer), colour));
 }
 
 inline void setPaletteEntry(std::vector<uint8_t>& palette, int i, uint32_t colour) {

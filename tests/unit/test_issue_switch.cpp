@@ -122,7 +122,7 @@ TEST_F(IssueSwitch, TheMessagesPanelStaysInTheTextArea) {
         std::copy(std::begin(buttons), std::end(buttons), ButtonTable);
         showIssueMessages(messages);
         composeReaderFrame();
-        return std::vector<uint32_t>(Framebuffer, Framebuffer + SCREEN_PIXELS);
+        return std::vector<uint32_t>(korvane::render::Framebuffer, korvane::render::Framebuffer + korvane::render::SCREEN_PIXELS);
     };
     const std::vector<uint32_t> plain = frame({});
     const std::vector<std::string> messages(12, "issue/pages/05.txt:42:83: error: line is 90 characters long; at most 82 "
@@ -130,10 +130,10 @@ TEST_F(IssueSwitch, TheMessagesPanelStaysInTheTextArea) {
     const std::vector<uint32_t> panel = frame(messages);
     EXPECT_TRUE(issueMessagesShown());
     int changedInside = 0;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+    for (int y = 0; y < korvane::render::SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < korvane::render::SCREEN_WIDTH; ++x) {
             const bool inside = x >= VIEW_X && x <= VIEW_X + VIEW_WIDTH && y >= VIEW_Y && y <= VIEW_Y + VIEW_HEIGHT;
-            const size_t i = static_cast<size_t>(y) * SCREEN_WIDTH + x;
+            const size_t i = static_cast<size_t>(y) * korvane::render::SCREEN_WIDTH + x;
             if (inside) changedInside += panel[i] != plain[i];
             else ASSERT_EQ(panel[i], plain[i]) << "outside the text area at " << x << ", " << y;
         }

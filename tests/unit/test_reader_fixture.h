@@ -52,34 +52,34 @@ inline const std::vector<uint8_t>& palette() {
 
 inline const std::vector<uint8_t>& sheet() {
     static const std::vector<uint8_t> s = [] {
-        std::vector<uint8_t> bytes(GLYPH_SHEET_WIDTH * GLYPH_SHEET_HEIGHT, 0);
+        std::vector<uint8_t> bytes(korvane::render::GLYPH_SHEET_WIDTH * korvane::render::GLYPH_SHEET_HEIGHT, 0);
         for (int code = 32; code <= 254; ++code)
             for (int row = 0; row < 12; ++row)
                 for (int col = 0; col < 9; ++col)
-                    bytes[row * GLYPH_SHEET_WIDTH + (code - 32) * 9 + 1 + col] =
+                    bytes[row * korvane::render::GLYPH_SHEET_WIDTH + (code - 32) * 9 + 1 + col] =
                         static_cast<uint8_t>(glyphIndex(code, row, col));
         return bytes;
     }();
     return s;
 }
 
-inline void installFont() { buildColourVariantsFrom(palette().data(), sheet().data()); }
+inline void installFont() { korvane::render::buildColourVariantsFrom(palette().data(), sheet().data()); }
 
 inline void fillScreen(uint32_t colour) {
-    for (uint32_t& p : Framebuffer) p = colour;
+    for (uint32_t& p : korvane::render::Framebuffer) p = colour;
 }
 
-inline uint32_t pixel(int x, int y) { return Framebuffer[y * SCREEN_WIDTH + x]; }
+inline uint32_t pixel(int x, int y) { return korvane::render::Framebuffer[y * korvane::render::SCREEN_WIDTH + x]; }
 
 // The colour a fixture glyph pixel gets in a variant.
 inline uint32_t glyphColour(int code, int row, int col, int variant) {
-    return ColourVariantTable[variant][glyphIndex(code, row, col)];
+    return korvane::render::ColourVariantTable[variant][glyphIndex(code, row, col)];
 }
 
 // The variant whose colour of index 7 is c, or 0.
 inline int variantOf(uint32_t c) {
-    for (int v = 1; v <= COLOUR_VARIANT_COUNT; ++v)
-        if (ColourVariantTable[v][7] == c) return v;
+    for (int v = 1; v <= korvane::render::COLOUR_VARIANT_COUNT; ++v)
+        if (korvane::render::ColourVariantTable[v][7] == c) return v;
     return 0;
 }
 
@@ -202,7 +202,7 @@ protected:
     void TearDown() override {
         restorePages();
         resetReaderState();
-        useBaselineRenderPaths(false);
+        korvane::render::useBaselineRenderPaths(false);
     }
 
     // Shows page p (already in the PageStore) as if it had been chosen: loaded, scroll at 1, 1.

@@ -12,6 +12,7 @@
 #include "test_reader_fixture.h"
 
 using namespace korvane::reader;
+using namespace korvane::render;
 
 namespace {
 

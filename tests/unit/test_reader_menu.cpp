@@ -14,6 +14,7 @@
 using namespace korvane::core;
 using namespace korvane::music;
 using namespace korvane::reader;
+using namespace korvane::render;
 
 namespace {
 

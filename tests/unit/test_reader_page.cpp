@@ -238,7 +238,7 @@ TEST_F(PageViewer, ThumbSitsAtTheRoundedOffset) {
         fixture::fillScreen(SENTINEL);
         drawScrollThumb();
         if (c.offset == -2) {
-            for (uint32_t p : Framebuffer) ASSERT_EQ(p, SENTINEL) << "no thumb for " << c.lines << " lines";
+            for (uint32_t p : korvane::render::Framebuffer) ASSERT_EQ(p, SENTINEL) << "no thumb for " << c.lines << " lines";
             continue;
         }
         const int top = THUMB_TOP + c.offset;

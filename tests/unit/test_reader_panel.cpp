@@ -8,6 +8,7 @@
 #include "test_reader_fixture.h"
 
 using namespace korvane::reader;
+using namespace korvane::render;
 
 namespace {
 

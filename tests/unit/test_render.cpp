@@ -13,6 +13,8 @@
 #include "render/vector_paths.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::render;
+
 namespace {
 
 using fixture::pixel;

@@ -28,6 +28,8 @@
 #include "render/framebuffer.h"
 #include "render/glyph_text.h"
 
+using namespace korvane::render;
+
 namespace {
 
 constexpr uint32_t PALETTE_BYTES = PALETTE_ENTRIES * 3;

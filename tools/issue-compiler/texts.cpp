@@ -162,7 +162,7 @@ std::string tagLikeReason(const std::string& text) {
 }
 
 // Code page 437 codes the reader's font has no glyph for: below its first glyph, and the blank 255.
-bool undrawnCode(unsigned char code) { return code < FIRST_GLYPH_CODE || code == 255; }
+bool undrawnCode(unsigned char code) { return code < korvane::render::FIRST_GLYPH_CODE || code == 255; }
 
 void warnUndrawn(const std::string& file, int lineNo, const std::string& text, Diagnostics& diag) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -170,7 +170,7 @@ void warnUndrawn(const std::string& file, int lineNo, const std::string& text, D
         if (code == '?' || !undrawnCode(code)) continue;
         diag.warning(file, lineNo, static_cast<int>(i) + 1,
                      "code " + std::to_string(code) + " of code page 437 shows as a blank: the reader's font draws codes " +
-                         std::to_string(FIRST_GLYPH_CODE) + " to 254");
+                         std::to_string(korvane::render::FIRST_GLYPH_CODE) + " to 254");
         return;  // one a line
     }
 }

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     auto text = [](const char* s) { return quoted(s); };
     std::string json = "{\n";
-    json += "  \"screen\": {\"width\": " + std::to_string(SCREEN_WIDTH) + ", \"height\": " + std::to_string(SCREEN_HEIGHT) + "},\n";
+    json += "  \"screen\": {\"width\": " + std::to_string(korvane::render::SCREEN_WIDTH) + ", \"height\": " + std::to_string(korvane::render::SCREEN_HEIGHT) + "},\n";
     json += "  \"page_count\": " + std::to_string(PAGE_COUNT) + ",\n";
     json += "  \"tune_count\": " + std::to_string(TUNE_COUNT) + ",\n";
     json += "  \"page_titles\": " + list(PAGE_TITLE_TEXTS, text) + ",\n";

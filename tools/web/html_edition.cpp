@@ -23,6 +23,8 @@
 #include "reader/ticker.h"
 #include "render/glyph_text.h"
 
+using namespace korvane::render;
+
 namespace {
 
 // The page the menu reaches only through its hidden plate.
