@@ -303,6 +303,26 @@ __attribute__((target("avx2"))) void SharpScaler::scaleRowsAvx2(const uint32_t* 
 }
 #endif
 
+namespace {
+
+// True when the two runs of pixels are equal. A whole band is read without stopping early, in
+// blocks of pixels that the compiler turns into vector compares (the browser's C library compares
+// memory four bytes at a time).
+bool samePixels(const uint32_t* a, const uint32_t* b, size_t count) {
+    constexpr size_t BLOCK = 64;
+    size_t i = 0;
+    for (; i + BLOCK <= count; i += BLOCK) {
+        uint32_t differ = 0;
+        for (size_t k = 0; k < BLOCK; ++k) differ |= a[i + k] ^ b[i + k];
+        if (differ) return false;
+    }
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 FrameDamage::FrameDamage(int width, int height)
     : width_(width), height_(height), previous_(static_cast<size_t>(width) * height) {}
 
@@ -312,7 +332,7 @@ const std::vector<std::pair<int, int>>& FrameDamage::update(const uint32_t* fram
     for (int y = 0; y < height_; y += BAND_ROWS) {
         const int end = std::min(height_, y + BAND_ROWS);
         const size_t offset = static_cast<size_t>(y) * width_, bytes = (end - y) * rowBytes;
-        if (valid_ && std::memcmp(previous_.data() + offset, frame + offset, bytes) == 0) continue;
+        if (valid_ && samePixels(previous_.data() + offset, frame + offset, bytes / sizeof(uint32_t))) continue;
         std::memcpy(previous_.data() + offset, frame + offset, bytes);
         if (!runs_.empty() && runs_.back().second == y)
             runs_.back().second = end;

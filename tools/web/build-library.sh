@@ -19,7 +19,9 @@ src=$("$here/../fetch-source.sh" "$name-dev" "$dir/source" 2>"$dir/fetch.log") \
   || { cat "$dir/fetch.log" >&2; exit 1; }
 patches=()
 for p in "$here/$name"-*.patch; do [[ -f "$p" ]] && patches+=("$p"); done
-built_from=$src
+# Built for speed: the libraries mix on the page's threads. The flags are part of the stamp.
+flags="-O3 -msimd128"
+built_from="$src $flags"
 for p in "${patches[@]}"; do built_from+=" $(basename "$p") $(sha256sum < "$p" | cut -c1-16)"; done
 install="$dir/install"
 stamp="$install/.built-from"
@@ -39,13 +41,13 @@ configure() {
 case "$name" in
   libxmp)
     # Static only: the default shared target builds nothing for this host.
-    configure CFLAGS="-O2"
+    configure CFLAGS="$flags"
     step emmake make -j "$(nproc)"
     step emmake make install
     ;;
   libsidplayfp)
     # The library alone: the STIL reader and the tests are not needed.
-    configure CXXFLAGS="-O2"
+    configure CXXFLAGS="$flags"
     step emmake make -j "$(nproc)" src/libsidplayfp.la
     step emmake make install-src_libsidplayfp_laHEADERS install-nodist_src_libsidplayfp_laHEADERS \
       install-src_builders_residfp_builder_libsidplayfp_residfp_laHEADERS \

@@ -4,6 +4,9 @@
 // file talks to it through the functions it puts on the module.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +29,11 @@ bool testMode = false;
 double testClock = 0.0;
 double wheelRemainder = 0.0;
 int frameWidth = 0, frameHeight = 0;  // the frame's size, as openDisplay was given it
-std::vector<uint32_t> rgbaFrame;      // the frame as ImageData wants it
+int shownMultiple = 0;                // the whole multiple of the frame the canvas is drawn at
+std::vector<uint32_t> rgbaFrame;      // the frame as the canvas shows it: R, G, B, A, enlarged
 std::unique_ptr<FrameDamage> damage;  // which rows changed since the frame before
-std::vector<int32_t> changedRows;     // [first, end) pairs for the page
+std::vector<int32_t> changedRows;     // [first, end) pairs of canvas rows for the page
+const uint32_t* shownFrame = nullptr; // the frame presented last (the engine's own buffer)
 
 constexpr double TEST_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double WHEEL_PIXELS_PER_NOTCH = 100.0;  // what a browser reports for one notch
@@ -115,11 +120,71 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 
 EM_JS(int, korvaneOpenCanvas, (int width, int height), { return Module.korvaneOpenCanvas(width, height) ? 1 : 0; });
 EM_JS(void, korvaneShowPointer, (int visible), { Module.korvaneShowPointer(visible != 0); });
-EM_JS(int, korvanePresent, (const uint32_t* rgba, const int32_t* rows, int runs),
-      { return Module.korvanePresent(HEAPU8, rgba, HEAP32.subarray(rows >> 2, (rows >> 2) + 2 * runs)) ? 1 : 0; });
+EM_JS(int, korvaneCanvasMultiple, (), { return Module.korvaneCanvasMultiple(); });
+EM_JS(int, korvanePresent, (const uint32_t* rgba, int width, int height, const int32_t* rows, int runs), {
+    return Module.korvanePresent(HEAPU8, rgba, width, height, HEAP32.subarray(rows >> 2, (rows >> 2) + 2 * runs)) ? 1 : 0;
+});
 EM_JS(void, korvaneEnd, (int status), { Module.korvaneEnd(status); });
 
+// 0x00RRGGBB words are B, G, R, 0 in memory; the canvas takes R, G, B, A.
+inline uint32_t canvasPixel(uint32_t p) { return 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
+
+// One row of the frame in the canvas's order, every pixel `multiple` times (a nearest enlargement).
+void canvasRow(const uint32_t* in, uint32_t* out, int width, int multiple) {
+    int x = 0;
+#if defined(__wasm_simd128__)
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+    auto four = [&](int at) {
+        v128_t p = wasm_v128_load(in + at);
+        return wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque);
+    };
+    if (multiple == 1) {
+        for (; x + 4 <= width; x += 4) wasm_v128_store(out + x, four(x));
+    } else if (multiple == 2) {
+        for (; x + 4 <= width; x += 4) {
+            v128_t p = four(x);
+            wasm_v128_store(out + 2 * x, wasm_i32x4_shuffle(p, p, 0, 0, 1, 1));
+            wasm_v128_store(out + 2 * x + 4, wasm_i32x4_shuffle(p, p, 2, 2, 3, 3));
+        }
+    }
+#endif
+    for (; x < width; ++x) std::fill_n(out + static_cast<size_t>(x) * multiple, multiple, canvasPixel(in[x]));
+}
+
+// Hands the page the rows of `frame` that changed since the last one (all of them when `whole`),
+// at the multiple the page draws the canvas at now.
+int showFrame(const uint32_t* frame, bool whole) {
+    const int multiple = std::max(1, korvaneCanvasMultiple());
+    const size_t canvasWidth = static_cast<size_t>(frameWidth) * multiple;
+    if (multiple != shownMultiple) {
+        shownMultiple = multiple;
+        rgbaFrame.assign(canvasWidth * frameHeight * multiple, 0);
+        whole = true;
+    }
+    if (whole) damage->invalidate();
+    shownFrame = frame;
+    changedRows.clear();
+    for (auto [first, end] : damage->update(frame)) {
+        for (int y = first; y < end; ++y) {
+            uint32_t* out = rgbaFrame.data() + canvasWidth * y * multiple;
+            canvasRow(frame + static_cast<size_t>(y) * frameWidth, out, frameWidth, multiple);
+            for (int k = 1; k < multiple; ++k) std::memcpy(out + canvasWidth * k, out, canvasWidth * sizeof(uint32_t));
+        }
+        changedRows.push_back(first * multiple);
+        changedRows.push_back(end * multiple);
+    }
+    return korvanePresent(rgbaFrame.data(), static_cast<int>(canvasWidth), frameHeight * multiple, changedRows.data(),
+                          static_cast<int>(changedRows.size() / 2));
+}
+
 }  // namespace
+
+extern "C" {
+// The page's layout changed the canvas (its size clears it): the last frame again, whole.
+EMSCRIPTEN_KEEPALIVE void korvaneRedraw() {
+    if (shownFrame && damage) showFrame(shownFrame, true);
+}
+}
 
 void webSetTestMode(bool on) {
     testMode = on;
@@ -143,13 +208,17 @@ void listen(bool on) {
 }
 }  // namespace
 
-void webCloseDisplay() { listen(false); }
+void webCloseDisplay() {
+    listen(false);
+    shownFrame = nullptr;
+}
 
 int openDisplay(const char*, int width, int height) {
     if (!korvaneOpenCanvas(width, height)) return 0;
     frameWidth = width;
     frameHeight = height;
-    rgbaFrame.assign(static_cast<size_t>(width) * height, 0);
+    shownMultiple = 0;
+    shownFrame = nullptr;
     damage = std::make_unique<FrameDamage>(width, height);
     listen(true);
     input.takeIn();
@@ -159,19 +228,10 @@ int openDisplay(const char*, int width, int height) {
 void showSystemPointer(bool visible) { korvaneShowPointer(visible ? 1 : 0); }
 
 // The frame is composed whole every time; only the runs of rows that changed since the last one
-// are converted and handed to the canvas (the ticker alone moves most of the time).
+// are converted (enlarged to the canvas's whole multiple) and handed to the canvas: the ticker
+// alone moves most of the time.
 int presentFrame(const uint32_t* frame) {
-    changedRows.clear();
-    for (auto [first, end] : damage->update(frame)) {
-        // 0x00RRGGBB words are B, G, R, 0 in memory; ImageData wants R, G, B, A.
-        for (size_t i = static_cast<size_t>(first) * frameWidth, last = static_cast<size_t>(end) * frameWidth; i < last; ++i) {
-            uint32_t p = frame[i];
-            rgbaFrame[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-        }
-        changedRows.push_back(first);
-        changedRows.push_back(end);
-    }
-    int ok = korvanePresent(rgbaFrame.data(), changedRows.data(), static_cast<int>(changedRows.size() / 2));
+    int ok = showFrame(frame, false);
     if (testMode) testClock += TEST_FRAME_SECONDS;
     input.takeIn();
     return ok;

@@ -13,13 +13,13 @@
   const startCard = document.getElementById('start');
   const closingCard = document.getElementById('closing');
   const failedCard = document.getElementById('failed');
-  const source = document.createElement('canvas');
   let W = 0, H = 0;  // the frame's size, as the engine opens the canvas
-  let screen = null, sourceContext = null, image = null, multiple = 1;
+  let screen = null, image = null, imageAt = 0, multiple = 1;
 
   // The frame fills the window with its aspect kept. A whole multiple in device pixels is drawn
   // nearest; any other scale draws nearest at the next whole multiple and lets the browser scale
-  // that down smoothly, so pixels stay crisp without a blurry stretch.
+  // that down smoothly, so pixels stay crisp without a blurry stretch. The engine enlarges the
+  // frame to the multiple itself (korvaneCanvasMultiple), so the canvas is only ever written 1:1.
   function layout() {
     if (!W) return;
     const dpr = window.devicePixelRatio || 1;
@@ -28,50 +28,46 @@
     const w = Math.round(W * scale), h = Math.round(H * scale);
     const whole = w % W === 0 && h % H === 0 && w / W === h / H;
     multiple = whole ? w / W : Math.max(1, Math.ceil(scale));
-    if (canvas.width !== W * multiple) { canvas.width = W * multiple; canvas.height = H * multiple; }
+    const resized = canvas.width !== W * multiple || canvas.height !== H * multiple;
+    if (resized) { canvas.width = W * multiple; canvas.height = H * multiple; }
     canvas.style.width = (w / dpr) + 'px';
     canvas.style.height = (h / dpr) + 'px';
     canvas.classList.toggle('whole', whole);
-    if (screen) screen.imageSmoothingEnabled = false;
-    if (image && multiple > 1) screen.drawImage(source, 0, 0, W * multiple, H * multiple);
-    else if (image) screen.putImageData(image, 0, 0);
+    // A new size clears the canvas: the engine draws its last frame again.
+    if (resized && running && engine) engine._korvaneRedraw();
   }
   window.addEventListener('resize', layout);
 
   function openCanvas(width, height) {
     W = width;
     H = height;
-    source.width = W;
-    source.height = H;
+    image = null;
     try {
       screen = canvas.getContext('2d', { alpha: false });
-      sourceContext = source.getContext('2d', { alpha: false });
     } catch (e) { screen = null; }
-    if (!screen || !sourceContext) return false;
-    image = new ImageData(W, H);
+    if (!screen) return false;
     layout();
     return true;
   }
 
-  // The rows that changed since the last frame, as [first, end) pairs: only they are copied into
-  // the image and drawn (the image always holds the whole frame, for a new layout).
-  function present(heap, at, runs) {
+  // The rows of the canvas that changed since the last frame, as [first, end) pairs: only they
+  // are drawn, straight from the engine's memory, where the whole enlarged frame stays (its
+  // ImageData is made anew when that memory grows).
+  function present(heap, at, width, height, runs) {
     test.presented += 1;
     if (test.presented === 1) {
       test.firstFrameAt = performance.now();
       keepOffline();
     }
-    const row = W * 4;
+    if (!image || image.data.buffer !== heap.buffer || imageAt !== at || image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4), width, height);
+      imageAt = at;
+    }
+    const m = width / W;
     for (let r = 0; r < runs.length; r += 2) {
       const first = runs[r], rows = runs[r + 1] - first;
-      image.data.set(heap.subarray(at + first * row, at + (first + rows) * row), first * row);
-      test.drawnRows += rows;
-      if (multiple === 1) {
-        screen.putImageData(image, 0, 0, 0, first, W, rows);
-      } else {
-        sourceContext.putImageData(image, 0, 0, 0, first, W, rows);
-        screen.drawImage(source, 0, first, W, rows, 0, first * multiple, W * multiple, rows * multiple);
-      }
+      test.drawnRows += rows / m;
+      screen.putImageData(image, 0, 0, 0, first, width, rows);
     }
     return true;
   }
@@ -111,7 +107,9 @@
 
   function setUpSound() {
     if (typeof AudioContext !== 'function') return Promise.reject(new Error('no Web Audio'));
-    audio = new AudioContext({ sampleRate: RATE, latencyHint: 'interactive' });
+    // Music wants no short output buffer: at the 'playback' hint the audio threads wake half as
+    // often (23 ms blocks, the desktop output's), which halves their share of a core.
+    audio = new AudioContext({ sampleRate: RATE, latencyHint: 'playback' });
     master = audio.createGain();
     analyser = audio.createAnalyser();
     analyser.fftSize = 2048;
@@ -285,6 +283,7 @@
         korvaneCanvas: canvas,
         korvaneOpenCanvas: openCanvas,
         korvanePresent: present,
+        korvaneCanvasMultiple: () => multiple,
         korvaneShowPointer: (visible) => stage.classList.toggle('running', !visible),
         korvaneEnd: () => finish(),
         korvaneSid: sid,
@@ -537,11 +536,23 @@
       for (const v of data) sum += v * v;
       return Math.sqrt(sum / data.length);
     },
-    // The frame on the canvas as PNG: the canvas itself at 1:1, else the frame it was scaled from.
+    // The frame on the canvas as PNG: the canvas itself at 1:1, else the frame it was enlarged
+    // from (every multiple-th pixel of the canvas's).
     framePng() {
       if (multiple === 1) return canvas.toDataURL('image/png');
-      sourceContext.putImageData(image, 0, 0);
-      return source.toDataURL('image/png');
+      const m = canvas.width / W, from = screen.getImageData(0, 0, canvas.width, canvas.height).data;
+      const frame = new ImageData(W, H);
+      for (let y = 0; y < H; ++y) {
+        for (let x = 0; x < W; ++x) {
+          const i = 4 * ((y * m) * canvas.width + x * m);
+          frame.data.set(from.subarray(i, i + 4), 4 * (y * W + x));
+        }
+      }
+      const one = document.createElement('canvas');
+      one.width = W;
+      one.height = H;
+      one.getContext('2d').putImageData(frame, 0, 0);
+      return one.toDataURL('image/png');
     },
     layout: () => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; },
     page: () => (engine ? engine._korvaneCurrentPage() : 0),
