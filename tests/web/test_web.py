@@ -248,6 +248,7 @@ class DesktopProgram:
         for p in (self.program, self.xvfb):
             p.kill()
             p.wait()
+        self.xvfb.stdout.close()
         self.tmp.cleanup()
 
 
