@@ -168,4 +168,19 @@ TEST(FrameDamageBands, ReportsChangedBandsMerged) {
     EXPECT_EQ(damage.update(frame.data()), (Runs{{0, 64}})) << "after invalidate";
 }
 
+TEST(FrameDamageBands, SeesAChangeAtAnyPixelOfABand) {
+    // 21 pixels a row: a band of 168 pixels is compared in two whole blocks and a tail of 40.
+    const int w = 21, h = 24;
+    FrameDamage damage(w, h);
+    Picture frame(static_cast<size_t>(w) * h, 1);
+    damage.update(frame.data());
+    using Runs = std::vector<std::pair<int, int>>;
+    for (int at = 0; at < w * 8; ++at) {
+        frame[8 * w + at] = 2;
+        EXPECT_EQ(damage.update(frame.data()), (Runs{{8, 16}})) << "pixel " << at << " of the middle band";
+        frame[8 * w + at] = 1;
+        damage.update(frame.data());
+    }
+}
+
 }  // namespace

@@ -552,8 +552,11 @@ class WebEditionTest(unittest.TestCase):
     def test_only_the_changed_rows_are_drawn(self):
         # The reader on page 1 with only the ticker moving: a few bands of rows a frame reach the
         # canvas, drawn 1:1 at 800 x 600 and at twice the size (then scaled down) at 1920 x 1080;
-        # either way the canvas shows the whole frame.
-        for width, height in [(800, 600), (1920, 1080)]:
+        # either way the canvas shows the whole frame, and again after the window changes to the
+        # other size while the page is held (the new canvas size has cleared it).
+        sizes = [(800, 600), (1920, 1080)]
+        multiple = lambda size: 1 if size[0] == screen()[0] else 2
+        for width, height in sizes:
             with self.subTest("%d x %d" % (width, height)):
                 b = self.browser(width, height)
                 b.open(self.base + "index.html?test=1#page=1")
@@ -565,9 +568,13 @@ class WebEditionTest(unittest.TestCase):
                 self.assertGreater(drawn, 0)
                 self.assertLess(drawn / frames, screen()[1] / 10, "most of the frame is drawn every frame")
                 n = b.state()["frames"]
-                self.assertEqual(b.js("return document.getElementById('screen').width"),
-                                 screen()[0] * (1 if width == screen()[0] else 2))
+                canvas_width = lambda: b.js("return document.getElementById('screen').width")
+                self.assertEqual(canvas_width(), screen()[0] * multiple((width, height)))
                 expected = ShotScript().frames([n], ["--skip-intro", "--page=1"])[n]
+                self.assertSameFrame(self.canvas_rgb(b), expected, n)
+                other = sizes[1 - sizes.index((width, height))]
+                b.cdp("Emulation.setDeviceMetricsOverride", {"width": other[0], "height": other[1], "deviceScaleFactor": 1, "mobile": False})
+                wait_for("the new layout", lambda: canvas_width() == screen()[0] * multiple(other))
                 self.assertSameFrame(self.canvas_rgb(b), expected, n)
 
     def test_share_of_a_core_against_the_desktop_program(self):

@@ -8,6 +8,9 @@
 #   tools/web/figures.py [SECONDS] [SITE]   after ./web.sh --build; needs Xvfb for the desktop program
 #   tools/web/figures.py --starts N SITE...  only the cold clicks, N rounds over the sites in turn
 #                                            (before and after a change in one run): the medians
+#   tools/web/figures.py --shares N SITE...  only the shares of a core (the renderer and GPU
+#                                            processes), N rounds over the sites in turn, beside
+#                                            the desktop program's and those of a floor page
 import functools
 import gzip
 import http.server
@@ -22,8 +25,8 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] != "--starts" else os.path.join(ROOT, "build-web", "site")
-SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1] != "--starts" else 10.0
+SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] not in ("--starts", "--shares") else os.path.join(ROOT, "build-web", "site")
+SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1] not in ("--starts", "--shares") else 10.0
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -49,6 +52,20 @@ def tree(root):
         p = todo.pop()
         found.append(p)
         todo += children.get(p, [])
+    return found
+
+
+def page_processes(root):
+    """The browser's renderer processes and its GPU process: what the page costs."""
+    found = []
+    for pid in tree(root):
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                line = f.read()
+        except OSError:
+            continue
+        if any(mark in line for mark in (b"--type=renderer", b"--renderer-client-id", b"--type=gpu-process", b"--gpu-preferences")):
+            found.append(pid)
     return found
 
 
@@ -191,6 +208,111 @@ def starts_only(rounds, sites):
                   " (medians of %d)" % (name, median([l for l, _, _ in runs]), median([f for _, f, _ in runs]),
                                         median([s or 1e9 for _, _, s in runs]), len(runs)))
 
+
+# The least a page of this kind costs in this browser: a canvas of the frame's size with one band
+# of 8 rows put per animation frame, and a silent audio worklet at the page's latency.
+FLOOR_PAGE = """<!DOCTYPE html><html><head><style>html, body { margin: 0; background: #000; overflow: hidden; }
+canvas { display: block; margin: auto; }</style></head><body><canvas id="c" width="800" height="600"></canvas><script>
+const canvas = document.getElementById('c');
+const scale = Math.min(innerWidth / 800, innerHeight / 600), m = Math.max(1, Math.ceil(scale));
+canvas.width = 800 * m;
+canvas.height = 600 * m;
+canvas.style.width = (800 * scale) + 'px';
+canvas.style.height = (600 * scale) + 'px';
+const screen = canvas.getContext('2d', { alpha: false });
+const band = new ImageData(800 * m, 8 * m);
+let frames = 0;
+(function tick() {
+  frames += 1;
+  band.data.fill(frames & 255);
+  screen.putImageData(band, 0, (frames * 8 * m) % (600 * m));
+  requestAnimationFrame(tick);
+})();
+const audio = new AudioContext({ sampleRate: 44100, latencyHint: 'playback' });
+const worklet = 'registerProcessor("silent", class extends AudioWorkletProcessor { process() { return true; } });';
+audio.audioWorklet.addModule(URL.createObjectURL(new Blob([worklet], { type: 'text/javascript' }))).then(() => {
+  new AudioWorkletNode(audio, 'silent', { numberOfInputs: 0, outputChannelCount: [2] }).connect(audio.destination);
+  audio.resume();
+});
+window.korvaneTest = { state: () => ({ frames, phase: 0 }) };
+</script></body></html>
+"""
+
+
+def page_share(url, width, height, reader, seconds):
+    """The renderer and GPU processes' share of a core for the page, past its first 90 frames."""
+    d, service = browser(width, height)
+    d.get(url)
+    if "korvane-floor" not in url:
+        d.find_element("id", "start").click()
+    want = 2 if reader else 1
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        s = d.execute_script("return window.korvaneTest ? korvaneTest.state() : null")
+        if s and s["frames"] >= 90 and (s["phase"] == want or "korvane-floor" in url):
+            break
+        time.sleep(0.05)
+    pids = page_processes(service.process.pid)
+    before, t0 = cpu_seconds(pids), time.monotonic()
+    time.sleep(seconds)
+    got = (cpu_seconds(pids) - before) / (time.monotonic() - t0)
+    d.quit()
+    return got
+
+
+def desktop_share(size, reader, seconds):
+    display = ":%d" % (90 + os.getpid() % 9)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
+    time.sleep(1)
+    program = subprocess.Popen([os.path.join(ROOT, "build", "korvane")] + (["--skip-intro", "--page=1"] if reader else []), env=env)
+    time.sleep(2)
+    before, t0 = cpu_seconds([program.pid]), time.monotonic()
+    time.sleep(seconds)
+    got = (cpu_seconds([program.pid]) - before) / (time.monotonic() - t0)
+    program.kill()
+    program.wait()
+    xvfb.kill()
+    xvfb.wait()
+    return got
+
+
+def shares_only(rounds, sites, seconds=4.0):
+    """The shares of a core, the sites, the floor page and the desktop program taking turns."""
+    import tempfile
+    floor_dir = tempfile.mkdtemp()
+    with open(os.path.join(floor_dir, "korvane-floor.html"), "w") as f:
+        f.write(FLOOR_PAGE)
+    servers = [server(os.path.abspath(site)) for site in sites] + [server(floor_dir)]
+    cases = [("800 x 600 intro", 800, 600, False), ("800 x 600 reader", 800, 600, True),
+             ("1920 x 1080 intro", 1920, 1080, False), ("1920 x 1080 reader", 1920, 1080, True)]
+    names = list(sites) + ["floor page", "desktop"]
+    got = {(name, case[0]): [] for name in names for case in cases}
+    for _ in range(rounds):
+        for name, width, height, reader in [(c[0], c[1], c[2], c[3]) for c in cases]:
+            for site, s in zip(names, servers):
+                page = "korvane-floor.html" if site == "floor page" else "index.html" + ("#page=1" if reader else "")
+                if site == "floor page" and "intro" in name:
+                    continue
+                url = "http://127.0.0.1:%d/%s" % (s.server_address[1], page)
+                got[(site, name)].append(page_share(url, width, height, reader, seconds))
+            got[("desktop", name)].append(desktop_share("%dx%d" % (width, height), reader, seconds))
+    for s in servers:
+        s.shutdown()
+    median = lambda values: sorted(values)[len(values) // 2] if values else float("nan")
+    print("share of a core (medians of %d rounds of %.0f s; load average %s)" % (rounds, seconds, os.getloadavg()[0]))
+    for name, *_ in cases:
+        desk = median(got[("desktop", name)])
+        print("  %-19s desktop %.3f" % (name, desk))
+        for site in names[:-1]:
+            if got[(site, name)]:
+                web = median(got[(site, name)])
+                print("    %-40s %.3f  (%.1f x the desktop)" % (site, web, web / max(desk, 1e-6)))
+
+
+if sys.argv[1:2] == ["--shares"]:
+    shares_only(int(sys.argv[2]), sys.argv[3:])
+    sys.exit(0)
 
 if sys.argv[1:2] == ["--starts"]:
     starts_only(int(sys.argv[2]), sys.argv[3:])
