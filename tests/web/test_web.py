@@ -283,6 +283,7 @@ class WebEditionTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.shutdown()
+        cls.server.server_close()
 
     def setUp(self):
         self.browsers = []
@@ -801,6 +802,29 @@ class WebEditionTest(unittest.TestCase):
         wait_for("the intro tune, offline", lambda: b.level() > LOUD, 10)
         b.driver.get(base + "text/page-05.html")
         self.assertIn("page-04.html", b.driver.page_source, "the HTML edition is not kept")
+
+    def test_the_site_fits_its_size_limit(self):
+        # Gzipped as served, at most 1.6 MB plus what the four modules have grown by since the
+        # limit was set (their gzip -9 size then: the tunes of 84b7424~1).
+        import gzip
+        modules_then = 910490
+        modules = 0
+        for t in range(1, 5):
+            with open(os.path.join(ISSUE, "assets", "tune%d.xm" % t), "rb") as f:
+                modules += len(gzip.compress(f.read(), 9))
+        total = 0
+        for folder, _, files in os.walk(SITE):
+            for name in files:
+                path = os.path.join(folder, name)
+                if name.endswith(".gz"):
+                    continue
+                if os.path.isfile(path + ".gz"):
+                    total += os.path.getsize(path + ".gz")
+                else:
+                    with open(path, "rb") as f:
+                        total += len(gzip.compress(f.read(), 9))
+        limit = 1.6e6 + modules - modules_then
+        self.assertLessEqual(total, limit, "the site is %.3f MB gzipped, the limit %.3f MB" % (total / 1e6, limit / 1e6))
 
     def test_no_canvas_shows_a_message(self):
         b = self.browser(before_load="HTMLCanvasElement.prototype.getContext = function () { return null; };")

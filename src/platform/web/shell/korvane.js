@@ -93,6 +93,7 @@
   let queued = 0;           // frames of module mix the worklet holds, as last reported plus sent since
   const sound = { ready: false, failure: '', capturedSid: null };
   let soundSettled = null;  // resolves once the SID can start at once, or sound is known to be out
+  let sidModule = null;     // the compiled SID module, on its way
   let sidFetched = Promise.resolve();  // resolves once the SID module has arrived (or failed to)
 
   function topUp() {
@@ -116,12 +117,6 @@
     master.connect(analyser);
     analyser.connect(audio.destination);
     if (!audio.audioWorklet) return Promise.reject(new Error('no audio worklet'));
-    const sidModule = fetch('korvane-sid.wasm').then((r) => {
-      if (!r.ok) throw new Error('korvane-sid.wasm: ' + r.status);
-      const copy = r.clone();
-      return WebAssembly.compileStreaming(r).catch(() => copy.arrayBuffer().then((b) => WebAssembly.compile(b)));
-    });
-    sidFetched = sidModule.then(() => {}, () => {});
     return audio.audioWorklet.addModule('korvane-audio.js').then(() => {
       worklet = new AudioWorkletNode(audio, 'korvane-audio', { numberOfInputs: 0, outputChannelCount: [2] });
       worklet.connect(master);
@@ -137,6 +132,18 @@
       };
       worklet.port.postMessage({ type: 'sid-module', module });
     }));
+  }
+
+  // The intro's first frame waits for the SID's tables, which the worklet builds once the SID
+  // module is in: it is fetched first of all, before the context (which takes a while to make)
+  // and before the engine.
+  if (typeof WebAssembly === 'object' && typeof AudioContext === 'function') {
+    sidModule = fetch('korvane-sid.wasm').then((r) => {
+      if (!r.ok) throw new Error('korvane-sid.wasm: ' + r.status);
+      const copy = r.clone();
+      return WebAssembly.compileStreaming(r).catch(() => copy.arrayBuffer().then((b) => WebAssembly.compile(b)));
+    });
+    sidFetched = sidModule.then(() => {}, () => {});
   }
 
   // Sound that cannot be had leaves the issue silent, never waiting.
@@ -341,15 +348,15 @@
     fail('This browser runs no WebAssembly, so the issue cannot be shown here. A current Firefox, ' +
       'Chromium, Chrome, Edge or Safari runs it; the text version needs none.');
   } else {
-    // The engine's script is fetched after the sound's set-up has begun: the SID's tables take
-    // longer to build than the engine takes to arrive.
+    // The engine's script is fetched once the SID module is in: the SID's tables take longer to
+    // build than the engine takes to arrive, so the two downloads do not share the line.
     pending = new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = ENGINE_SCRIPT;
       script.onload = () => resolve(makeEngine());
       script.onerror = () => reject(new LoadFailure('The engine\'s script (' + ENGINE_SCRIPT + ') could not be ' +
         'loaded. Reload the page; if that does not help, the site on the server is incomplete.'));
-      document.body.appendChild(script);
+      sidFetched.then(() => document.body.appendChild(script));
     });
     pending.catch(loadFailed);
   }
