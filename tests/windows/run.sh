@@ -39,6 +39,7 @@ run() {  # run NAME COMMAND...
 }
 
 run vector-forms env SDL_VIDEODRIVER=dummy wine build-win/korvane-vector-tests.exe --gtest_color=no
+run file-calls wine build-win/korvane-file-tests.exe --gtest_color=no
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$root/build-win/korvane-bench.exe" >"$tmp/korvane-bench"
 chmod +x "$tmp/korvane-bench"
 run frame-ratios env KORVANE_BENCH="$tmp/korvane-bench" bash tests/bench/test_frame_ratios.sh
