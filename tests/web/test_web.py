@@ -546,6 +546,20 @@ class WebEditionTest(unittest.TestCase):
             self.assertFrame(b, script.frames([last + 40])[last + 40], last + 40)
             b.hold_at(0)
             wait_for("tune 1", lambda: b.level() > LOUD, 10)
+
+            # A link to a page skips the intro: the line shows on the empty canvas until the data
+            # is in, then the reader opens on the page. (A new browser: the first one's service
+            # worker keeps the data now.)
+            release.clear()
+            b = self.browser()
+            b.open(self.base + "index.html#page=5")
+            b.driver.find_element("id", "start").click()
+            self.assertIn("loading the reader", wait_for("the progress line", lambda: b.state()["waiting"]))
+            self.assertEqual(b.state()["frames"], 0)
+            release.set()
+            wait_for("page 5", lambda: b.state()["phase"] == 2 and b.js("return korvaneTest.page()") == 5, 20)
+            wait_for("its first frames", lambda: b.state()["frames"] > 5)
+            self.assertEqual(b.state()["waiting"], "")
         finally:
             release.set()
             QuietHandler.held = {}
