@@ -12,7 +12,7 @@
 using namespace korvane::intro;
 
 static void BM_IntroFrame(benchmark::State& state) {
-    fakeReset();
+    korvane::platform::fakeReset();
     prepareIntroLogo();
     loadIntroTextSets();
     prepareIntroFont();
@@ -20,8 +20,8 @@ static void BM_IntroFrame(benchmark::State& state) {
     korvane::render::clearFramebuffer();
     double clock = 0.0;
     for (auto _ : state) {
-        fakeSetClock(clock);
-        clock += FAKE_FRAME_SECONDS;
+        korvane::platform::fakeSetClock(clock);
+        clock += korvane::platform::FAKE_FRAME_SECONDS;
         composeIntroFrame();
         clearIntroFrame();
         benchmark::DoNotOptimize(korvane::render::Framebuffer);

@@ -63,7 +63,7 @@ BENCHMARK(BM_ReadIssueTexts)->Unit(benchmark::kMillisecond);
 void BM_TextChangeToNextFrame(benchmark::State& state) {
     static IssueInMemory shown;
     readIssueFolder(ISSUE, &shown, [](const std::string&) { return false; }, nullptr);
-    fakeReset();
+    korvane::platform::fakeReset();
     useIssue(&shown);
     korvane::core::startUp();
     korvane::reader::loadPage(5);

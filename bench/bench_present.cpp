@@ -26,7 +26,7 @@ void BM_SharpScale(benchmark::State& state) {
     const int w = TARGETS[state.range(0)][0], h = TARGETS[state.range(0)][1];
     const std::vector<uint32_t> frame = benchFrame();
     std::vector<uint32_t> target(static_cast<size_t>(w) * h);
-    SharpScaler scaler;
+    korvane::platform::SharpScaler scaler;
     scaler.setLayout(korvane::render::SCREEN_WIDTH, korvane::render::SCREEN_HEIGHT, w, h);
     for (auto _ : state) {
         scaler.scaleRows(frame.data(), 0, h, target.data(), w);

@@ -13,6 +13,7 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {
@@ -48,15 +49,15 @@ std::string benchTickerText() {
 }
 
 void setUpReader() {
-    fakeReset();
+    korvane::platform::fakeReset();
     korvane::core::startUp();
     fillBenchPage();
     TickerText = benchTickerText();
     reader.currentPage = reader.displayedPage = BENCH_PAGE;
     loadPage(BENCH_PAGE);
     // The pointer rests over the page text; the button is up.
-    fakePush({InputEvent::Kind::MouseMove, 400, 300});
-    fakeTakeIn();
+    korvane::platform::fakePush({InputEvent::Kind::MouseMove, 400, 300});
+    korvane::platform::fakeTakeIn();
 }
 
 void setUpFrame(bool transition) {

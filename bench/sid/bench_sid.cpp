@@ -15,6 +15,8 @@
 
 #include "platform/sdl/players/audio_output.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 constexpr int INTRO_SONG_SELECTOR = 2;

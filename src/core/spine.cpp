@@ -15,14 +15,14 @@ namespace korvane::core {
 
 bool openScreen() {
     // In a window its close button ends the program; full screen has no close button to offer.
-    setCloseRequestExits(programOptions.windowed);
-    setStartupMode(false, programOptions.windowed);
-    setWindowScale(programOptions.windowScale);
-    if (!openDisplay("KORVANE", render::SCREEN_WIDTH, render::SCREEN_HEIGHT)) return false;
-    pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
-    setWheel(1, 0);
+    platform::setCloseRequestExits(programOptions.windowed);
+    platform::setStartupMode(false, programOptions.windowed);
+    platform::setWindowScale(programOptions.windowScale);
+    if (!platform::openDisplay("KORVANE", render::SCREEN_WIDTH, render::SCREEN_HEIGHT)) return false;
+    platform::pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
+    platform::setWheel(1, 0);
     reader::takeWheelPosition();
-    pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
+    platform::pauseMilliseconds(WHEEL_SETUP_PAUSE_MS);
     return true;
 }
 
@@ -32,7 +32,7 @@ bool introTuneWillPlay() { return !programOptions.skipIntro && !programOptions.m
 
 bool startUp() {
     // The SID player gets ready beside the set-up, but only for a tune that will play.
-    if (introTuneWillPlay()) warmUpSidPlayer();
+    if (introTuneWillPlay()) platform::warmUpSidPlayer();
     // The issue's tables, then the intro's, all before the display opens.
     loadIssue();
     intro::prepareIntroLogo();
@@ -43,7 +43,7 @@ bool startUp() {
     render::buildColourVariants();
     reader::decodeBackground();
     reader::loadPage(reader::reader.currentPage);
-    showSystemPointer(false);
+    platform::showSystemPointer(false);
     return true;
 }
 
@@ -66,22 +66,22 @@ void beginIntro(bool withTune) {
     introTunePlaying = withTune;
     if (!withTune) return;
     const EmbeddedBytes tune = issueAsset(ASSET_INTRO_SID);
-    startSidTune(tune.data, tune.size, SID_SONG_SELECTOR);
-    resumeSidTune();
+    platform::startSidTune(tune.data, tune.size, SID_SONG_SELECTOR);
+    platform::resumeSidTune();
 }
 
 bool introFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    if (isEscapePress(keyState(VK_ESCAPE)) || mouseLeftDown()) return false;
+    if (platform::isEscapePress(platform::keyState(platform::VK_ESCAPE)) || platform::mouseLeftDown()) return false;
     intro::composeIntroFrame();
-    presentFrame(render::Framebuffer);
+    platform::presentFrame(render::Framebuffer);
     intro::clearIntroFrame();
     intro::pollHiddenSwitch();
     return true;
 }
 
 void endIntro() {
-    if (introTunePlaying) stopSidTune();
+    if (introTunePlaying) platform::stopSidTune();
     introTunePlaying = false;
 }
 
@@ -95,7 +95,7 @@ void runIntro(bool withTune) {
 // --- The hand-over and the reader's loop --------------------------------------------------------
 
 void handOver() {
-    pauseMilliseconds(HANDOVER_PAUSE_MS);
+    platform::pauseMilliseconds(HANDOVER_PAUSE_MS);
     startReaderSound();
 }
 
@@ -115,22 +115,22 @@ void setBetweenReaderFrames(void (*step)()) { betweenReaderFrames = step; }
 
 bool readerFrame() {
     // Both exits are tested before anything is drawn; Escape counts only as a new press.
-    if (isEscapePress(keyState(VK_ESCAPE)) || reader::reader.quitRequested) return false;
+    if (platform::isEscapePress(platform::keyState(platform::VK_ESCAPE)) || reader::reader.quitRequested) return false;
     if (betweenReaderFrames) betweenReaderFrames();
     reader::composeReaderFrame();
-    presentFrame(render::Framebuffer);
-    pauseMilliseconds(READER_FRAME_SLEEP_MS);
+    platform::presentFrame(render::Framebuffer);
+    platform::pauseMilliseconds(READER_FRAME_SLEEP_MS);
     return true;
 }
 
 void runReader() {
     while (readerFrame()) {
     }
-    endProcess(0);
+    platform::endProcess(0);
 }
 
 void runProgram() {
-    if (!startUp()) endProcess(-1);
+    if (!startUp()) platform::endProcess(-1);
     if (!programOptions.skipIntro) runIntro(introTuneWillPlay());
     handOver();
     runReader();

@@ -82,7 +82,7 @@ int korvaneStart(int testMode, int linkedPage) {
     if (phase != Phase::NotStarted) return 0;
     wantedPage = 0;
     transitionForWanted = false;
-    webSetTestMode(testMode != 0);
+    platform::webSetTestMode(testMode != 0);
     if (linkedPage >= 1 && linkedPage <= PAGE_COUNT) {
         programOptions.startPage = linkedPage;
         programOptions.skipIntro = true;
@@ -122,9 +122,9 @@ int korvaneFrame() {
         goToWantedPlace();
         if (readerFrame()) return 1;
         // The desktop program ends here and its outputs close; the page stops what plays.
-        playModule(nullptr, 0, 0);
-        stopSidTune();
-        webCloseDisplay();
+        platform::playModule(nullptr, 0, 0);
+        platform::stopSidTune();
+        platform::webCloseDisplay();
         phase = Phase::Ended;
         return 0;
     default:

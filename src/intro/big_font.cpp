@@ -153,8 +153,8 @@ void drawScroller() {
     const std::string& text = intro.introTexts.scroller;
     for (int k = 0, s = -BIG_GLYPH_SIZE; s < render::SCREEN_WIDTH; ++k, s += BIG_GLYPH_SIZE) {
         // Two waves of light and shadow run through the fixed slots; the clock is read per term.
-        double a = 60.0 * std::sin((85.0 * clockSeconds() + k) / 9.0);
-        double g = 60.0 * std::sin((95.0 * clockSeconds() + k) / 5.0) + a + 120.0;
+        double a = 60.0 * std::sin((85.0 * platform::clockSeconds() + k) / 9.0);
+        double g = 60.0 * std::sin((95.0 * platform::clockSeconds() + k) / 5.0) + a + 120.0;
         uint32_t grey = static_cast<uint32_t>(static_cast<int>(std::nearbyint(g)));
         uint32_t colour = grey << 16 | grey << 8 | grey;
         int position = intro.scrollIndex + k;  // 1-based; past the end the slot is empty

@@ -152,7 +152,7 @@ void drawLogoAndText() {
 
 void composeIntroFrame() {
     intro.previousBarY = intro.barY;
-    intro.barY = BAR_SWING_CENTRE + BAR_SWING_REACH * std::sin(BAR_SWING_RATE * clockSeconds());
+    intro.barY = BAR_SWING_CENTRE + BAR_SWING_REACH * std::sin(BAR_SWING_RATE * platform::clockSeconds());
     intro.drawnBarTop = static_cast<int>(std::nearbyint(intro.barY));
     intro.barInFront = intro.barY > intro.previousBarY ? 1 : 0;
     drawStaticBars();
@@ -186,10 +186,10 @@ void clearIntroFrame() {
 
 void pollHiddenSwitch() {
     // All three keys are read on every pass, even after the switch has fired.
-    int32_t j = keyState(VK_J);
-    int32_t q = keyState(VK_Q);
-    int32_t x = keyState(VK_X);
-    if (intro.alternativeTextActive != 0 || !hiddenKeysTogether(j, q, x)) return;
+    int32_t j = platform::keyState(platform::VK_J);
+    int32_t q = platform::keyState(platform::VK_Q);
+    int32_t x = platform::keyState(platform::VK_X);
+    if (intro.alternativeTextActive != 0 || !platform::hiddenKeysTogether(j, q, x)) return;
     intro.alternativeTextActive = 1;
     for (int n = 1; n <= INTRO_LINE_COUNT; ++n) intro.introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
     intro.introTexts.scroller = AlternativeIntroTextSet.scroller;

@@ -8,9 +8,9 @@ namespace korvane::music {
 int currentTune = 1;
 
 void startTune(int tune) {
-    playModule(nullptr, 0, 0);
+    platform::playModule(nullptr, 0, 0);
     if (tune >= 1 && tune <= TUNE_COUNT)
-        playModule(TuneTable[tune].module, static_cast<uint32_t>(TuneTable[tune].size), 1);
+        platform::playModule(TuneTable[tune].module, static_cast<uint32_t>(TuneTable[tune].size), 1);
 }
 
 void chooseTune(int tune) {
@@ -18,6 +18,6 @@ void chooseTune(int tune) {
     startTune(tune);
 }
 
-void stopTune() { playModule(nullptr, 0, 0); }
+void stopTune() { platform::playModule(nullptr, 0, 0); }
 
 }  // namespace korvane::music

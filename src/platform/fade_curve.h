@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <numbers>
 
+namespace korvane::platform {
+
 // Both platforms' players put out 44100 Hz, signed 16-bit, stereo interleaved.
 constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
@@ -69,3 +71,5 @@ private:
     double position_ = 0.0;
     bool fadingOut_ = false;
 };
+
+}  // namespace korvane::platform

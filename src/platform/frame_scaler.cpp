@@ -10,6 +10,8 @@
 #define KORVANE_AVX2_FORMS 1
 #endif
 
+namespace korvane::platform {
+
 namespace {
 
 constexpr int ONE = 128;  // weights are in 128ths
@@ -342,3 +344,5 @@ const std::vector<std::pair<int, int>>& FrameDamage::update(const uint32_t* fram
     valid_ = true;
     return runs_;
 }
+
+}  // namespace korvane::platform

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace korvane::platform {
+
 // Scales a source picture of 0x00RRGGBB pixels to a target rectangle. A whole-number scale (1, 2,
 // 3 ... the same on both axes) is an exact nearest-neighbour enlargement (a plain copy at 1). Any
 // other is the sharp scale: a nearest enlargement to the next whole multiple of the source, then a
@@ -91,3 +93,5 @@ private:
     std::vector<uint32_t> previous_;
     std::vector<std::pair<int, int>> runs_;
 };
+
+}  // namespace korvane::platform

@@ -1,5 +1,7 @@
 #include "platform/input_state.h"
 
+namespace korvane::platform {
+
 namespace {
 bool validKey(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
 }  // namespace
@@ -58,3 +60,5 @@ int16_t InputState::query(int virtualKey) {
     pressedSinceQuery_[virtualKey] = false;
     return static_cast<int16_t>(state);
 }
+
+}  // namespace korvane::platform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 
+namespace korvane::platform {
+
 struct InputEvent {
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Wheel };
     Kind kind;
@@ -47,3 +49,5 @@ private:
     uint32_t wheel_ = 0;  // unsigned so that a long run of notches wraps instead of overflowing
     uint32_t wheelStep_ = 1;
 };
+
+}  // namespace korvane::platform

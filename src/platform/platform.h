@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace korvane::platform {
+
 // Windows virtual-key codes, the key codes the program polls with keyState.
 constexpr int VK_TAB = 0x09;
 constexpr int VK_SHIFT = 0x10;  // either Shift key
@@ -83,3 +85,5 @@ void pauseMilliseconds(int ms);
 // The status the program ends with when its display goes away while it runs (the X server ended or
 // the connection broke): the music stops and the process ends at once, as at every exit.
 constexpr int DISPLAY_LOST_STATUS = 1;
+
+}  // namespace korvane::platform

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace korvane::platform {
+
 // Every start of a player fades its output in from silence, every stop fades it out to silence
 // before the output closes, so that no tune begins or ends mid-waveform (a click). The SID output
 // fades in over longer: the emulated chip's output settles from its power-on offset meanwhile. Both
@@ -37,3 +39,5 @@ void resumeSidTune();  // lets the paused output run
 // Called at most once, at start-up, and only when the tune will play.
 void warmUpSidPlayer();
 void stopSidTune();    // stops refilling, fades the sound out and closes the output
+
+}  // namespace korvane::platform

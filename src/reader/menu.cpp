@@ -148,13 +148,13 @@ void scrollArrows() {
 // Tab and Shift+Tab go to the next and the previous page that has a plate, as a click on that
 // plate would, round in a ring. The query takes every press; it acts only while no transition runs.
 void pageTabKeys() {
-    if (!keyWasPressed(keyState(VK_TAB))) return;
-    const bool back = keyIsDown(keyState(VK_SHIFT));
+    if (!platform::keyWasPressed(platform::keyState(platform::VK_TAB))) return;
+    const bool back = platform::keyIsDown(platform::keyState(platform::VK_SHIFT));
     if (reader.transitionState == TRANSITION_IDLE) choosePage(nextPlatePage(reader.currentPage, back ? -1 : 1));
 }
 
 void wheel() {
-    const int w = wheelPosition();
+    const int w = platform::wheelPosition();
     if (w == reader.previousWheel) return;
     // The count may wrap: the difference taken modulo 2^32 is the real number of notches, and the
     // lines to move are worked out wide so that a long run of notches cannot flip direction.
@@ -200,7 +200,7 @@ int nextPlatePage(int page, int direction) {
 
 void startWithSoundOff() { reader.soundOff = 1; }
 
-void takeWheelPosition() { reader.previousWheel = wheelPosition(); }
+void takeWheelPosition() { reader.previousWheel = platform::wheelPosition(); }
 
 void openOnPage(int page) {
     if (page < 1 || page > PAGE_COUNT) return;
@@ -208,9 +208,9 @@ void openOnPage(int page) {
 }
 
 void updateMenu() {
-    const int mx = mouseX();
-    const int my = mouseY();
-    const bool buttonDown = mouseLeftDown() != 0;
+    const int mx = platform::mouseX();
+    const int my = platform::mouseY();
+    const bool buttonDown = platform::mouseLeftDown() != 0;
     if (reader.pointerState != POINTER_AUTOSCROLL || !buttonDown) {
         reader.pointerX = mx;
         reader.pointerY = my;

@@ -349,12 +349,12 @@ namespace {
 // Whether a paging key acts in this frame: at its press, and, held, after PAGE_KEY_REPEAT_DELAY
 // frames once every PAGE_KEY_REPEAT_PERIOD frames.
 bool pageKeyActs(int virtualKey, int* heldFrames) {
-    const int16_t state = keyState(virtualKey);
-    if (keyWasPressed(state)) {
+    const int16_t state = platform::keyState(virtualKey);
+    if (platform::keyWasPressed(state)) {
         *heldFrames = 0;
         return true;
     }
-    if (!keyIsDown(state)) {
+    if (!platform::keyIsDown(state)) {
         *heldFrames = 0;
         return false;
     }
@@ -367,10 +367,10 @@ bool pageKeyActs(int virtualKey, int* heldFrames) {
 // transition runs, like Up and Down.
 void pollPageKeys() {
     const bool idle = reader.transitionState == TRANSITION_IDLE;
-    const bool pageUp = pageKeyActs(VK_PRIOR, &reader.pageKeyHeldFrames[0]);
-    const bool pageDown = pageKeyActs(VK_NEXT, &reader.pageKeyHeldFrames[1]);
-    const bool home = keyWasPressed(keyState(VK_HOME));
-    const bool end = keyWasPressed(keyState(VK_END));
+    const bool pageUp = pageKeyActs(platform::VK_PRIOR, &reader.pageKeyHeldFrames[0]);
+    const bool pageDown = pageKeyActs(platform::VK_NEXT, &reader.pageKeyHeldFrames[1]);
+    const bool home = platform::keyWasPressed(platform::keyState(platform::VK_HOME));
+    const bool end = platform::keyWasPressed(platform::keyState(platform::VK_END));
     if (!idle || reader.PageLineCount <= VISIBLE_LINES) return;
     if (pageUp) scrollTo(static_cast<long long>(reader.scrollLine) - SCREEN_LINES);
     if (pageDown) scrollTo(static_cast<long long>(reader.scrollLine) + SCREEN_LINES);
@@ -381,23 +381,23 @@ void pollPageKeys() {
 }  // namespace
 
 void pollReaderKeys() {
-    if (reader.transitionState == TRANSITION_IDLE && arrowKeyCounts(keyState(VK_UP))) scrollUpStep();
-    if (reader.transitionState == TRANSITION_IDLE && arrowKeyCounts(keyState(VK_DOWN))) scrollDownStep();
+    if (reader.transitionState == TRANSITION_IDLE && platform::arrowKeyCounts(platform::keyState(platform::VK_UP))) scrollUpStep();
+    if (reader.transitionState == TRANSITION_IDLE && platform::arrowKeyCounts(platform::keyState(platform::VK_DOWN))) scrollDownStep();
     pollPageKeys();
 
     // Each of Left and Right is asked twice: a tap that came and went between two frames shows
     // only in the first answer and so changes nothing; a held key changes the speed once.
-    const int16_t leftFirst = keyState(VK_LEFT);
-    const int16_t rightFirst = keyState(VK_RIGHT);
-    const int16_t leftSecond = keyState(VK_LEFT);
-    const int16_t rightSecond = keyState(VK_RIGHT);
-    if (reader.tickerKeyLatch == 1 && !arrowKeyCounts(leftFirst)) reader.tickerKeyLatch = 0;
-    if (reader.tickerKeyLatch == 2 && !arrowKeyCounts(rightFirst)) reader.tickerKeyLatch = 0;
-    if (arrowKeyCounts(leftSecond) && reader.tickerKeyLatch != 1) {
+    const int16_t leftFirst = platform::keyState(platform::VK_LEFT);
+    const int16_t rightFirst = platform::keyState(platform::VK_RIGHT);
+    const int16_t leftSecond = platform::keyState(platform::VK_LEFT);
+    const int16_t rightSecond = platform::keyState(platform::VK_RIGHT);
+    if (reader.tickerKeyLatch == 1 && !platform::arrowKeyCounts(leftFirst)) reader.tickerKeyLatch = 0;
+    if (reader.tickerKeyLatch == 2 && !platform::arrowKeyCounts(rightFirst)) reader.tickerKeyLatch = 0;
+    if (platform::arrowKeyCounts(leftSecond) && reader.tickerKeyLatch != 1) {
         changeTickerSpeed(-1);
         reader.tickerKeyLatch = 1;
     }
-    if (arrowKeyCounts(rightSecond) && reader.tickerKeyLatch != 2) {
+    if (platform::arrowKeyCounts(rightSecond) && reader.tickerKeyLatch != 2) {
         changeTickerSpeed(1);
         reader.tickerKeyLatch = 2;
     }

@@ -43,7 +43,7 @@ void drawStatusPanel() {
         boxText(ROW_COMPOSED_BY, "COMPOSED BY:", render::VARIANT_PANEL_HEADING);
         boxText(ROW_COMPOSER, TuneTable[music::currentTune].composer, render::VARIANT_PANEL_VALUE);
     }
-    const TimeOfDay now = localTimeOfDay();
+    const platform::TimeOfDay now = platform::localTimeOfDay();
     char line[64];
     std::snprintf(line, sizeof line, "SYSTEM TIME: %02d:%02d:%02d", now.hours, now.minutes, now.seconds);
     boxText(ROW_TIME, line, render::VARIANT_PANEL_HEADING);

@@ -13,8 +13,8 @@ TEST(DisplayLost, TheLineIsWrittenOnce) {
     ASSERT_NE(captured, nullptr);
     const int saved = dup(STDERR_FILENO);
     dup2(fileno(captured), STDERR_FILENO);
-    sayDisplayLost();
-    sayDisplayLost();
+    korvane::platform::sayDisplayLost();
+    korvane::platform::sayDisplayLost();
     dup2(saved, STDERR_FILENO);
     close(saved);
     std::rewind(captured);

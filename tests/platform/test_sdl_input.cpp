@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 class SdlInput : public ::testing::Test {

@@ -30,10 +30,10 @@ inline double rms(const Samples& s, size_t first = 0, size_t count = SIZE_MAX) {
 
 template <typename Mixer>
 Samples renderSeconds(Mixer& mixer, double seconds) {
-    Samples out(static_cast<size_t>(seconds * OUTPUT_RATE) * OUTPUT_CHANNELS);
+    Samples out(static_cast<size_t>(seconds * korvane::platform::OUTPUT_RATE) * korvane::platform::OUTPUT_CHANNELS);
     // In callback-sized pieces, as the audio thread asks for them.
-    for (size_t done = 0; done < out.size(); done += OUTPUT_FRAMES * OUTPUT_CHANNELS) {
-        int frames = static_cast<int>(std::min<size_t>(OUTPUT_FRAMES, (out.size() - done) / OUTPUT_CHANNELS));
+    for (size_t done = 0; done < out.size(); done += korvane::platform::OUTPUT_FRAMES * korvane::platform::OUTPUT_CHANNELS) {
+        int frames = static_cast<int>(std::min<size_t>(korvane::platform::OUTPUT_FRAMES, (out.size() - done) / korvane::platform::OUTPUT_CHANNELS));
         mixer.render(out.data() + done, frames);
     }
     return out;
@@ -43,17 +43,17 @@ Samples renderSeconds(Mixer& mixer, double seconds) {
 // the window's middle third (with that much hysteresis a kink of the waveform near its mean counts
 // no extra period).
 inline double frequencyAt(const Samples& s, double from, double length) {
-    size_t first = static_cast<size_t>(from * OUTPUT_RATE), count = static_cast<size_t>(length * OUTPUT_RATE);
+    size_t first = static_cast<size_t>(from * korvane::platform::OUTPUT_RATE), count = static_cast<size_t>(length * korvane::platform::OUTPUT_RATE);
     int16_t low = INT16_MAX, high = INT16_MIN;
     for (size_t i = first; i < first + count; ++i) {
-        low = std::min(low, s[i * OUTPUT_CHANNELS]);
-        high = std::max(high, s[i * OUTPUT_CHANNELS]);
+        low = std::min(low, s[i * korvane::platform::OUTPUT_CHANNELS]);
+        high = std::max(high, s[i * korvane::platform::OUTPUT_CHANNELS]);
     }
     double lower = low + (high - low) / 3.0, upper = high - (high - low) / 3.0;
     int rising = 0;
     bool below = false;
     for (size_t i = first; i < first + count; ++i) {
-        double v = s[i * OUTPUT_CHANNELS];
+        double v = s[i * korvane::platform::OUTPUT_CHANNELS];
         if (v < lower) below = true;
         if (below && v > upper) {
             ++rising;
@@ -93,11 +93,11 @@ inline std::vector<uint8_t> risingSawTune() {
 // Largest difference between neighbouring samples of one channel over frames [first, end); what
 // lies outside the buffer counts as silence (before an output starts, after it has closed).
 inline int largestStep(const Samples& s, size_t first, size_t end) {
-    size_t frames = s.size() / OUTPUT_CHANNELS;
-    auto at = [&](size_t f, size_t c) { return f < frames ? static_cast<int>(s[f * OUTPUT_CHANNELS + c]) : 0; };
+    size_t frames = s.size() / korvane::platform::OUTPUT_CHANNELS;
+    auto at = [&](size_t f, size_t c) { return f < frames ? static_cast<int>(s[f * korvane::platform::OUTPUT_CHANNELS + c]) : 0; };
     int largest = 0;
     for (size_t f = first; f < std::min(end, frames + 1); ++f)
-        for (size_t c = 0; c < OUTPUT_CHANNELS; ++c)
+        for (size_t c = 0; c < korvane::platform::OUTPUT_CHANNELS; ++c)
             largest = std::max(largest, std::abs(at(f, c) - (f == 0 ? 0 : at(f - 1, c))));
     return largest;
 }
@@ -107,8 +107,8 @@ inline int largestStep(const Samples& s, size_t first, size_t end) {
 inline int musicStepLimit(const Samples& s, size_t first, size_t end) {
     std::vector<int> steps;
     for (size_t f = std::max<size_t>(first, 1); f < end; ++f)
-        for (size_t c = 0; c < OUTPUT_CHANNELS; ++c)
-            steps.push_back(std::abs(s[f * OUTPUT_CHANNELS + c] - s[(f - 1) * OUTPUT_CHANNELS + c]));
+        for (size_t c = 0; c < korvane::platform::OUTPUT_CHANNELS; ++c)
+            steps.push_back(std::abs(s[f * korvane::platform::OUTPUT_CHANNELS + c] - s[(f - 1) * korvane::platform::OUTPUT_CHANNELS + c]));
     if (steps.empty()) return 0;
     size_t at = steps.size() * 999 / 1000;
     std::nth_element(steps.begin(), steps.begin() + static_cast<long>(at), steps.end());
@@ -132,30 +132,30 @@ inline double integratedLoudness(const Samples& s) {
     };
     const double pi = 3.141592653589793;
     auto shelf = [&] {
-        const double k = std::tan(pi * 1681.974450955533 / OUTPUT_RATE), q = 0.7071752369554196;
+        const double k = std::tan(pi * 1681.974450955533 / korvane::platform::OUTPUT_RATE), q = 0.7071752369554196;
         const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
         const double a0 = 1 + k / q + k * k;
         return Biquad{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
                       2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
     };
     auto highPass = [&] {
-        const double k = std::tan(pi * 38.13547087602444 / OUTPUT_RATE), q = 0.5003270373238773;
+        const double k = std::tan(pi * 38.13547087602444 / korvane::platform::OUTPUT_RATE), q = 0.5003270373238773;
         const double a0 = 1 + k / q + k * k;
         return Biquad{1.0, -2.0, 1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
     };
-    const size_t frames = s.size() / OUTPUT_CHANNELS;
+    const size_t frames = s.size() / korvane::platform::OUTPUT_CHANNELS;
     std::vector<double> power(frames + 1, 0.0);  // running sum of the weighted channels' squares
-    Biquad stages[OUTPUT_CHANNELS][2];
+    Biquad stages[korvane::platform::OUTPUT_CHANNELS][2];
     for (auto& c : stages) c[0] = shelf(), c[1] = highPass();
     for (size_t f = 0; f < frames; ++f) {
         double sum = 0;
-        for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
-            double v = stages[c][1](stages[c][0](s[f * OUTPUT_CHANNELS + c] / 32768.0));
+        for (int c = 0; c < korvane::platform::OUTPUT_CHANNELS; ++c) {
+            double v = stages[c][1](stages[c][0](s[f * korvane::platform::OUTPUT_CHANNELS + c] / 32768.0));
             sum += v * v;
         }
         power[f + 1] = power[f] + sum;
     }
-    const size_t block = OUTPUT_RATE * 4 / 10, hop = block / 4;
+    const size_t block = korvane::platform::OUTPUT_RATE * 4 / 10, hop = block / 4;
     std::vector<double> blocks;  // mean power of each block
     for (size_t at = 0; at + block <= frames; at += hop) blocks.push_back((power[at + block] - power[at]) / block);
     auto lufs = [](double meanPower) { return -0.691 + 10.0 * std::log10(std::max(meanPower, 1e-20)); };

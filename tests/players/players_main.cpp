@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
-    stopSidTune();
-    playModule(nullptr, 0, 0);
+    korvane::platform::stopSidTune();
+    korvane::platform::playModule(nullptr, 0, 0);
     std::fflush(nullptr);
     std::_Exit(result);
 }

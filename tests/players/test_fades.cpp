@@ -17,6 +17,8 @@
 #include "platform/players.h"
 #include "player_fixtures.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 constexpr size_t frameAt(double seconds) { return static_cast<size_t>(seconds * OUTPUT_RATE); }

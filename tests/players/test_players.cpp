@@ -13,6 +13,8 @@
 #include "platform/players.h"
 #include "player_fixtures.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -13,6 +13,8 @@
 #include "../common/machine_avx2.h"
 #include "platform/frame_scaler.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 using Picture = std::vector<uint32_t>;

@@ -36,6 +36,7 @@
 
 using namespace korvane::core;
 using namespace korvane::intro;
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {

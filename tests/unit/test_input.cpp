@@ -7,6 +7,7 @@
 #include "platform/fake/fake_platform.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::platform;
 using namespace korvane::render;
 
 namespace {

@@ -255,7 +255,7 @@ int markerX() {
 
 TEST(Scroller, OffsetsCycleAndTheTextStepsOnOneCharacter) {
     introtest::useFixtures();
-    fakeSetClock(0.0);
+    korvane::platform::fakeSetClock(0.0);
     resetIntroScene();
     intro.introTexts.scroller = std::string(19, ' ') + "!" + std::string(60, ' ');  // '!' at position 20
     struct Step {
@@ -300,7 +300,7 @@ TEST(Scroller, IndexWrapsToTheStartOnTheSameFrame) {
 
 TEST(Scroller, PositionsPastTheEndDrawNothing) {
     introtest::useFixtures();
-    fakeSetClock(0.0);
+    korvane::platform::fakeSetClock(0.0);
     resetIntroScene();
     intro.introTexts.scroller = std::string(61, ' ') + "!!!!!";  // 66 characters
     intro.scrollIndex = 59;  // slots 3..7 hold the marks, at x = 32 .. 96; slots 8.. lie past the end
@@ -327,7 +327,7 @@ TEST(Scroller, SlotShadingFollowsTheSlotAndTheClock) {
     // g = 60 sin((95 T + k) / 5) + 60 sin((85 T + k) / 9) + 120, rounded.
     const Case cases[] = {{0.0, 7, 221}, {0.0, 19, 135}, {0.0, 46, 78}, {1.25, 7, 122}, {1.25, 19, 218}, {1.25, 46, 124}};
     for (const Case& c : cases) {
-        fakeSetClock(c.clock);
+        korvane::platform::fakeSetClock(c.clock);
         intro.scrollIndex = 1;
         intro.scrollOffset = 0.0;
         introtest::fillScreen(0);

@@ -21,6 +21,7 @@
 
 using namespace korvane::core;
 using namespace korvane::intro;
+using namespace korvane::platform;
 using namespace korvane::render;
 
 namespace {

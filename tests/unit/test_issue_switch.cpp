@@ -18,6 +18,7 @@
 #include "render/framebuffer.h"
 
 using namespace korvane::core;
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/fake/fake_platform.h"
 
 using namespace korvane::music;
+using namespace korvane::platform;
 
 namespace {
 

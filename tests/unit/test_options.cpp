@@ -16,6 +16,7 @@
 #include "reader/reader.h"
 
 using namespace korvane::core;
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {

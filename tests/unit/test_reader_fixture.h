@@ -181,23 +181,23 @@ inline void resetReaderState() {
     korvane::reader::loadPage(1);
 }
 
-using Kind = InputEvent::Kind;
+using Kind = korvane::platform::InputEvent::Kind;
 
-inline void mouseTo(int x, int y) { fakePush({Kind::MouseMove, x, y}); }
-inline void buttonDown() { fakePush({Kind::ButtonDown}); }
-inline void buttonUp() { fakePush({Kind::ButtonUp}); }
-inline void keyDown(int vk) { fakePush({Kind::KeyDown, vk}); }
-inline void keyUp(int vk) { fakePush({Kind::KeyUp, vk}); }
+inline void mouseTo(int x, int y) { korvane::platform::fakePush({Kind::MouseMove, x, y}); }
+inline void buttonDown() { korvane::platform::fakePush({Kind::ButtonDown}); }
+inline void buttonUp() { korvane::platform::fakePush({Kind::ButtonUp}); }
+inline void keyDown(int vk) { korvane::platform::fakePush({Kind::KeyDown, vk}); }
+inline void keyUp(int vk) { korvane::platform::fakePush({Kind::KeyUp, vk}); }
 
 // Start-up on the fake platform with the fixture font, and the reader's start state.
 class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeReset();
+        korvane::platform::fakeReset();
         ASSERT_TRUE(korvane::core::startUp());
         installFont();
         resetReaderState();
-        fakeClearPlayerCalls();
+        korvane::platform::fakeClearPlayerCalls();
     }
     void TearDown() override {
         restorePages();

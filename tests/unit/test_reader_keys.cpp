@@ -7,6 +7,7 @@
 #include "test_reader_fixture.h"
 
 using namespace korvane::core;
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {

@@ -13,6 +13,7 @@
 
 using namespace korvane::core;
 using namespace korvane::music;
+using namespace korvane::platform;
 using namespace korvane::reader;
 using namespace korvane::render;
 

@@ -7,6 +7,7 @@
 #include "content/issue_data.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::platform;
 using namespace korvane::reader;
 using namespace korvane::render;
 
@@ -29,7 +30,7 @@ protected:
         korvane::music::currentTune = 2;
         reader.currentPage = 4;
         IssueHeading = "FIXTURE 9";
-        fakeSetTimeOfDay({7, 5, 9});
+        korvane::platform::fakeSetTimeOfDay({7, 5, 9});
         fixture::fillScreen(SENTINEL);
     }
     void TearDown() override {
@@ -96,7 +97,7 @@ TEST_F(StatusPanel, TimeHasLeadingZeros) {
         const char* text;
     } cases[] = {{{0, 0, 0}, "00:00:00"}, {{23, 59, 59}, "23:59:59"}, {{12, 7, 3}, "12:07:03"}};
     for (const auto& c : cases) {
-        fakeSetTimeOfDay(c.time);
+        korvane::platform::fakeSetTimeOfDay(c.time);
         fixture::fillScreen(SENTINEL);
         drawStatusPanel();
         EXPECT_EQ(readText(266 + 13 * 9, 141, 8, 9), c.text);
@@ -185,8 +186,8 @@ TEST_F(Ticker, SpeedZeroStandsStillUntilAKeyIsPressed) {
     for (int frame = 0; frame < 20; ++frame) drawTicker();
     EXPECT_EQ(reader.tickerX, 4);
     EXPECT_EQ(reader.tickerStart, 3);
-    fixture::keyDown(VK_RIGHT);
-    fakeTakeIn();
+    fixture::keyDown(korvane::platform::VK_RIGHT);
+    korvane::platform::fakeTakeIn();
     pollReaderKeys();
     for (int frame = 0; frame < 5; ++frame) drawTicker();
     EXPECT_EQ(reader.tickerX, 1) << "4 + 5 = 9 > 8: one step back";

@@ -11,6 +11,7 @@
 #include "reader/reader.h"
 
 using namespace korvane::core;
+using namespace korvane::platform;
 using namespace korvane::reader;
 
 namespace {

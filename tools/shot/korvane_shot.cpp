@@ -60,6 +60,7 @@
 #endif
 
 using namespace korvane::core;
+using namespace korvane::platform;
 using namespace korvane::render;
 
 namespace {

@@ -26,6 +26,8 @@ extern "C" {
 #include "platform/fade_curve.h"
 #include "platform/frame_scaler.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 constexpr int VIDEO_RATE = 60;

@@ -4,6 +4,8 @@
 
 #include "platform/players.h"
 
+using namespace korvane::platform;
+
 template <typename Mixer>
 void VideoSound::render(Mixer& mixer, Lane& lane, int64_t until) {
     lane.at = std::max(lane.at, now_);

@@ -15,10 +15,10 @@ class VideoSound {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
     // Sample frames (one sample per channel) per video frame: 44100 / 60 = 735 exactly.
-    static constexpr int SAMPLES_PER_FRAME = OUTPUT_RATE / FRAMES_PER_SECOND;
-    static_assert(SAMPLES_PER_FRAME * FRAMES_PER_SECOND == OUTPUT_RATE);
+    static constexpr int SAMPLES_PER_FRAME = korvane::platform::OUTPUT_RATE / FRAMES_PER_SECOND;
+    static_assert(SAMPLES_PER_FRAME * FRAMES_PER_SECOND == korvane::platform::OUTPUT_RATE);
 
-    void playerCall(const FakePlayerCall& call);
+    void playerCall(const korvane::platform::FakePlayerCall& call);
     // The sound of the next video frame: SAMPLES_PER_FRAME interleaved stereo sample frames.
     void takeFrame(int16_t* out);
 
@@ -33,8 +33,8 @@ private:
     template <typename Mixer>
     void stop(Mixer& mixer, Lane& lane, int fadeOutMs);
 
-    ModuleMixer module_;
-    SidMixer sid_;
+    korvane::platform::ModuleMixer module_;
+    korvane::platform::SidMixer sid_;
     Lane moduleLane_, sidLane_;
     bool sidLoaded_ = false;
     int64_t now_ = 0;            // the first sample frame of the frame being composed

@@ -16,6 +16,8 @@
 #include "content/content.h"
 #include "platform/sdl/players/audio_output.h"
 
+using namespace korvane::platform;
+
 namespace {
 
 template <class Mixer>

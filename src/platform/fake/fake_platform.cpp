@@ -5,6 +5,8 @@
 
 #include "platform/players.h"
 
+namespace korvane::platform {
+
 namespace {
 
 struct FakeState {
@@ -136,3 +138,5 @@ void stopSidTune() {
     tellPlayerCall(FakePlayerCall::Kind::StopSidTune, nullptr, 0, 0);
     state().playerCalls.push_back("stopSidTune");
 }
+
+}  // namespace korvane::platform

@@ -11,6 +11,8 @@
 #include "platform/input_state.h"
 #include "platform/platform.h"
 
+namespace korvane::platform {
+
 constexpr double FAKE_FRAME_SECONDS = 1.0 / 60.0;
 
 void fakeReset();                               // a fresh platform: no display opened, nothing scheduled
@@ -58,3 +60,5 @@ void fakeOnPlayerCall(std::function<void(const FakePlayerCall&)> hook);
 void fakeOnPause(std::function<void(int ms)> hook);
 // Scripted events not yet taken in.
 int fakeScheduledLeft();
+
+}  // namespace korvane::platform

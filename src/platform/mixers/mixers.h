@@ -7,6 +7,8 @@
 
 #include "platform/fade_curve.h"
 
+namespace korvane::platform {
+
 // The XM player's mixing: libxmp renders the module from memory, looping forever at the restart
 // position. Every load fades in from silence; the output's fade is the last thing the sound passes.
 class ModuleMixer {
@@ -67,3 +69,5 @@ private:
     double blockIn_[OUTPUT_CHANNELS] = {};
     double blockOut_[OUTPUT_CHANNELS] = {};
 };
+
+}  // namespace korvane::platform

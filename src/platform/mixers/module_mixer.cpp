@@ -6,6 +6,8 @@
 #include "platform/mixers/mixers.h"
 #include "platform/players.h"
 
+namespace korvane::platform {
+
 ModuleMixer::ModuleMixer() : context_(xmp_create_context()) {}
 
 ModuleMixer::~ModuleMixer() {
@@ -65,3 +67,5 @@ int ModuleMixer::durationMs() const {
     xmp_get_frame_info(static_cast<xmp_context>(context_), &info);
     return info.total_time;
 }
+
+}  // namespace korvane::platform

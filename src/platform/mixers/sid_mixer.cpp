@@ -18,6 +18,8 @@
 #include "platform/mixers/mixers.h"
 #include "platform/players.h"
 
+namespace korvane::platform {
+
 // The machine starts this many cycles after power-on every time (the library's default is a random
 // delay), so a tune renders the same samples on every run.
 constexpr uint_least16_t SID_POWER_ON_DELAY = 0;
@@ -120,3 +122,5 @@ void SidMixer::render(int16_t* out, int frames) {
     }
     fade_.apply(out, frames);
 }
+
+}  // namespace korvane::platform

@@ -29,6 +29,8 @@
 #include "platform/frame_scaler.h"
 #include "platform/platform.h"
 
+namespace korvane::platform {
+
 namespace {
 
 // --- Is there a GPU? ---------------------------------------------------------------------------
@@ -348,3 +350,5 @@ void presenterFrameCoordinates(int wx, int wy, int* fx, int* fy) {
 bool presenterShowsFrameAt(int wx, int wy) {
     return wx >= target.x && wx < target.x + target.w && wy >= target.y && wy < target.y + target.h;
 }
+
+}  // namespace korvane::platform

@@ -7,6 +7,9 @@
 
 struct SDL_Window;
 
+namespace korvane::platform {
+
+
 // Asks, before SDL starts, whether OpenGL here runs on a GPU. Call it while the process has no
 // other thread: where a GPU device exists, the question is asked in a short-lived child process,
 // so none of the GL driver's threads, memory or files stay in the program.
@@ -27,3 +30,5 @@ bool presentOnScreen(const uint32_t* frame);
 void presenterFrameCoordinates(int wx, int wy, int* fx, int* fy);
 // Whether window pixel (wx, wy) shows the frame (not a bar around it).
 bool presenterShowsFrameAt(int wx, int wy);
+
+}  // namespace korvane::platform

@@ -26,6 +26,8 @@
 #include "platform/sdl/unix_desktop.h"
 #include "platform/sdl/windows_console.h"
 
+namespace korvane::platform {
+
 namespace {
 
 struct Display {
@@ -419,3 +421,5 @@ void endProcess(int status) {
     std::_Exit(status & 0xFF);
 #endif
 }
+
+}  // namespace korvane::platform

@@ -4,5 +4,10 @@
 #pragma once
 
 struct SDL_Window;
+
+namespace korvane::platform {
+
 void setSdlProgramWindow(SDL_Window* window);
 SDL_Window* sdlProgramWindow();
+
+}  // namespace korvane::platform

@@ -15,6 +15,8 @@
 // Only Xlib's types and error codes: its functions are looked up in the library SDL loaded.
 #include <X11/Xlib.h>
 
+namespace korvane::platform {
+
 namespace {
 
 // The signal being answered, 0 while none is.
@@ -100,9 +102,15 @@ void endOnLostXWindow() {
     dlclose(xlib);  // only drops the reference taken here
 }
 
+}  // namespace korvane::platform
 #else
+
+namespace korvane::platform {
+
 void endOnSignalsWithFade() {}
 void endIfSignalled() {}
 void endOnLostXWindow() {}
 void sayDisplayLost() {}
+
+}  // namespace korvane::platform
 #endif

@@ -2,6 +2,8 @@
 // window asks for, made the way the program's other ends are. On Windows these do nothing.
 #pragma once
 
+namespace korvane::platform {
+
 // SIGINT and SIGTERM end the program with the music faded out and the usual statuses (130, 143).
 // The handler only notes the signal; endIfSignalled, which the main thread calls at every frame
 // and pause, ends the process. Should the main thread not come there within a second, the signal
@@ -17,3 +19,5 @@ void endOnLostXWindow();
 // The one line the program writes when its display goes away while it runs; written once, however
 // many of its connections to the display were lost.
 void sayDisplayLost();
+
+}  // namespace korvane::platform

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace korvane::platform {
+
 namespace {
 
 bool borrowed = false;
@@ -36,6 +38,13 @@ void returnParentConsole() {
     FreeConsole();
     borrowed = false;
 }
+
+}  // namespace korvane::platform
 #else
+
+namespace korvane::platform {
+
 void returnParentConsole() {}
+
+}  // namespace korvane::platform
 #endif

@@ -6,4 +6,8 @@
 // going to a file, a pipe or a console of its own is left alone. Nothing on other systems.
 #pragma once
 
+namespace korvane::platform {
+
 void returnParentConsole();
+
+}  // namespace korvane::platform

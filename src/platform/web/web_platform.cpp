@@ -21,6 +21,8 @@
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
 
+namespace korvane::platform {
+
 namespace {
 
 InputState input;
@@ -262,3 +264,5 @@ void endProcess(int status) {
     korvaneEnd(status);
     emscripten_force_exit(status & 0xFF);
 }
+
+}  // namespace korvane::platform

@@ -14,6 +14,8 @@
 #include "platform/players.h"
 #include "platform/web/web_players.h"
 
+namespace korvane::platform {
+
 namespace {
 
 constexpr int MAX_RENDER_FRAMES = 16384;
@@ -121,3 +123,5 @@ EMSCRIPTEN_KEEPALIVE const int16_t* korvaneCapturedSamples() { return captured.d
 EMSCRIPTEN_KEEPALIVE int korvaneCapturedCount() { return static_cast<int>(captured.size()); }
 
 }  // extern "C"
+
+}  // namespace korvane::platform

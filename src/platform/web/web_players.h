@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+namespace korvane::platform {
+
 extern "C" {
 const int16_t* korvaneAudioRender(int frames);
 void korvaneCaptureModule(int frames);
 const int16_t* korvaneCapturedSamples();
 int korvaneCapturedCount();
 }
+
+}  // namespace korvane::platform

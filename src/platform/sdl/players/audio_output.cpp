@@ -13,6 +13,8 @@
 #include "platform/fade_curve.h"
 #include "platform/players.h"
 
+namespace korvane::platform {
+
 namespace {
 std::atomic<CallbackObserver> observer{nullptr};
 
@@ -108,3 +110,5 @@ void callbackFinished() {
     CallbackObserver callback = observer.load(std::memory_order_relaxed);
     if (callback) callback();
 }
+
+}  // namespace korvane::platform

@@ -11,6 +11,8 @@
 #include "platform/fade_curve.h"
 #include "platform/mixers/mixers.h"
 
+namespace korvane::platform {
+
 // Both players' outputs take the format of fade_curve.h, 1024 frames per callback (23 ms).
 constexpr int OUTPUT_FRAMES = 1024;
 
@@ -53,3 +55,5 @@ void allowSidWarmUp();
 
 // Whether the SID tune has begun to sound (its emulation is ready and the output runs).
 bool sidTuneSounding();
+
+}  // namespace korvane::platform

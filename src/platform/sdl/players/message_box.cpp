@@ -23,6 +23,8 @@
 // link dependency).
 #include <X11/Xlib.h>
 
+namespace korvane::platform {
+
 namespace {
 
 // SDL's box is a window of its own, on a connection of its own. A window manager gives it the
@@ -179,8 +181,14 @@ void showErrorBox(const char* text) {
     }
 }
 
+}  // namespace korvane::platform
 #else
+
+namespace korvane::platform {
+
 void showErrorBox(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, sdlProgramWindow());
 }
+
+}  // namespace korvane::platform
 #endif

@@ -3,6 +3,8 @@
 
 #include "platform/sdl/sdl_window.h"
 
+namespace korvane::platform {
+
 namespace {
 std::atomic<SDL_Window*> programWindow{nullptr};  // read by the audio side, set by the display side
 }  // namespace
@@ -10,3 +12,5 @@ std::atomic<SDL_Window*> programWindow{nullptr};  // read by the audio side, set
 void setSdlProgramWindow(SDL_Window* window) { programWindow.store(window); }
 
 SDL_Window* sdlProgramWindow() { return programWindow.load(); }
+
+}  // namespace korvane::platform

@@ -25,6 +25,8 @@
 #include "platform/sdl/players/audio_output.h"
 #include "platform/sdl/players/message_box.h"
 
+namespace korvane::platform {
+
 namespace {
 
 // The first chip built in a process computes the emulation's tables: about half a second of work,
@@ -167,3 +169,5 @@ void stopSidTune() {
     std::lock_guard<std::mutex> hold(control);
     stopTune();
 }
+
+}  // namespace korvane::platform

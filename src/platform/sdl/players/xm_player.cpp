@@ -9,6 +9,8 @@
 #include "platform/players.h"
 #include "platform/sdl/players/audio_output.h"
 
+namespace korvane::platform {
+
 namespace {
 
 // Created on first use and never freed: the process may end while the output still runs.
@@ -53,3 +55,5 @@ int playModule(const uint8_t* image, uint32_t size, int source) {
     SDL_PauseAudioDevice(device, 0);
     return 1;
 }
+
+}  // namespace korvane::platform

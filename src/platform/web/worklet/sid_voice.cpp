@@ -12,6 +12,8 @@
 #include "platform/mixers/mixers.h"
 #include "platform/players.h"
 
+namespace korvane::platform {
+
 namespace {
 
 // The emulation renders in the desktop output's blocks: libsidplayfp clocks the machine in steps of
@@ -75,3 +77,5 @@ __attribute__((export_name("sidStop"))) void sidStop() {
 }
 
 }  // extern "C"
+
+}  // namespace korvane::platform
