@@ -120,7 +120,9 @@ TEST(IssueTunes, HeadersCarryTheFixedFields) {
         SCOPED_TRACE(TUNE_FILES[i].file);
         const std::vector<unsigned char> d = readTune(i);
         ASSERT_GT(d.size(), 336u);
-        EXPECT_LT(d.size(), 400u * 1024u);
+        // half a megabyte at most: a module with a low and a high sample for its bass and leads
+        // stays the size of a scene module, not of a recording
+        EXPECT_LT(d.size(), 512u * 1024u);
         EXPECT_EQ(std::string(d.begin(), d.begin() + 17), "Extended Module: ");
         EXPECT_EQ(d[37], 0x1A);
         EXPECT_EQ(le16(d, 58), 0x0104u);

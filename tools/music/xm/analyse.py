@@ -456,6 +456,58 @@ def tuning(song, tmp):
     return out
 
 
+def commonest_notes(song):
+    """Instrument key -> the note it plays most in the song (a chord sample: its root)."""
+    keys = {i: k for k, i in song.ins_index.items()}
+    counts = {}
+    for ch in range(song.channels):
+        for c in song.cells[ch].values():
+            if c.ins and c.note and c.note != NOTE_OFF:
+                per = counts.setdefault(keys[c.ins], {})
+                per[c.note] = per.get(c.note, 0) + 1
+    return {k: max(per, key=per.get) for k, per in counts.items()}
+
+
+def centroid(seg):
+    power = np.abs(np.fft.rfft(seg * np.hanning(len(seg)))) ** 2
+    f = np.fft.rfftfreq(len(seg), 1.0 / RATE)
+    return float((power * f).sum() / max(power.sum(), 1e-18))
+
+
+MOVE_AT = (0.03, 0.25)   # s into a held note
+
+
+def movement(song, tmp):
+    """[(instrument key, note, octaves)]: how far the spectral centroid of every pitched
+    instrument falls between 30 and 250 ms of a held note (1024-point windows there), at the
+    note it plays most in the tune, alone in xmp."""
+    common = commonest_notes(song)
+    probe = Song(song.title)
+    probe.instruments = song.instruments
+    probe.ins_index = song.ins_index
+    plan = []
+    row = 0
+    for key in pitched_keys(song):
+        if key not in common:
+            continue
+        probe.put(0, row, common[key], probe.ins(key), 48)
+        probe.put(0, row + 10, NOTE_OFF)
+        plan.append((key, common[key], row))
+        row += 16
+    probe.length = row
+    xm = os.path.join(tmp, 'move.xm')
+    with open(xm, 'wb') as f:
+        f.write(probe.module())
+    x = render_xmp(xm, os.path.join(tmp, 'move.wav')).mean(axis=1)
+    times = row_times(probe)
+    out = []
+    for key, note, row in plan:
+        at = [int((times[row] + t) * RATE) for t in MOVE_AT]
+        early, late = (centroid(x[a - 512:a + 512]) for a in at)
+        out.append((key, note, math.log2(early / late)))
+    return out
+
+
 def kick_end_hz(song):
     """The kick's pitch where its sweep has settled (zero crossings from 100 to 250 ms)."""
     if 'kick' not in song.ins_index:
@@ -506,6 +558,7 @@ def measure(song, xm, tmp, openmpt=True, lead_channel=3):
     r['sections'] = sections(song)
     r.update(pattern_stats(song))
     r['tuning'] = tuning(song, tmp)
+    r['movement'] = movement(song, tmp)
     r['kick_hz'] = kick_end_hz(song)
     return r
 
@@ -544,6 +597,8 @@ def summary(i, r):
     for key, note, tone, cents in r['tuning']:
         if key not in per or abs(cents) > abs(per[key]):
             per[key] = cents
+    lines.append('  brightness falls between 30 and 250 ms of a held note (octaves): ' +
+                 ', '.join(f'{k} {m:+.2f}' for k, _, m in r['movement']))
     lines.append(f'  tuning, cents off equal temperament (worst tone of C-3, C-4, A-5, E-6): ' +
                  ', '.join(f'{k} {c:+.1f}' for k, c in per.items()))
     return '\n'.join(lines)

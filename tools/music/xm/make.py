@@ -47,6 +47,10 @@ OFFBEAT_MIN = 0.15               # lead notes on sixteenth off-beats
 SILENCE_MIN = 0.20               # lead silent in at least one section where it plays
 LIFT_RANGE = (0.5, 4.0)          # dB, chorus above the verse before it (a tune may narrow it)
 TUNING_CENTS = 3.0
+# a held note's spectral centroid falls this far between 30 and 250 ms, in octaves (real
+# modules' instruments: 0.34 to 2.76): every pitched instrument but the bass, at the note it
+# plays most (a bass falls as far as its tune's low mids allow: its figure is in the summary)
+MOVE_MIN = 0.34
 # the tracker used as a tracker: every tune slides, echoes, rolls, pans and accents
 EFFECTS_NEEDED = [('bass slide',), ('lead slide',), ('note delay',), ('retrigger',),
                   ('vol-col pan', 'set pan', 'pan slide', 'vol-col pan slide'), ('accents',)]
@@ -160,6 +164,10 @@ def check_tune(i, r, own=None):
     for kinds in own['effects']:
         if not any(r['effects'].get(k, 0) for k in kinds):
             bad.append(f'{name}: no {" or ".join(kinds)}')
+    for key, note, moved in r['movement']:
+        if moved < MOVE_MIN and not key.startswith('bass'):
+            bad.append(f'{name}: {key} at note {note} falls {moved:+.2f} octave from 30 to 250 ms, '
+                       f'under {MOVE_MIN}')
     for key, note, tone, cents in r['tuning']:
         if not abs(cents) <= TUNING_CENTS:
             bad.append(f'{name}: {key} {note} +{tone} st is {cents:+.1f} cents off')

@@ -239,17 +239,61 @@ def env_bass(hold=44, release=4):
 
 # --- ready-made pitched instruments --------------------------------------------------------------
 
-def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None, peak=0.55,
-               pan=128, bright=0.8):
-    """Saw (or square) with a sub-octave square; a bright first 40 ms."""
+def _falling(bright, dark, head, tau):
+    """A sample that fades from the loop `bright` into the loop `dark` (both periodic over
+    the same length) over `head` samples, by exp(-t / tau), and goes on as `dark`: the loop
+    starts at `head`, at the phase the fade reached. The bright loop is brought to the dark
+    one's RMS first: the note's colour changes, not its level (and the sample's peak, which
+    sets its level in the module, stays the loop's). Returns (wave, loop start)."""
+    loop = len(dark)
+    bright = bright * math.sqrt(np.mean(dark ** 2) / np.mean(bright ** 2))
+    reps = -(-head // loop)
+    t = np.arange(head)
+    fade = np.exp(-t / tau)
+    fade = (fade - fade[-1]) / (1.0 - fade[-1])
+    body = fade * np.tile(bright, reps)[:head] + (1.0 - fade) * np.tile(dark, reps)[:head]
+    return np.concatenate([body, np.roll(dark, -(head % loop))]), head
+
+
+def _lowpassed(wave, corner):
+    """A periodic wave through a gentle two-pole low-pass at `corner` partials of the wave
+    (the bins of its FFT)."""
+    spectrum = np.fft.rfft(wave - wave.mean())
+    h = np.arange(len(spectrum))
+    return np.fft.irfft(spectrum / (1.0 + (h / corner) ** 4) ** 0.5, len(wave))
+
+
+# Bass samples: one for notes below BASS_SPLIT, one from it up, each falling from bright to
+# dark over BASS_FALL seconds at the C at the bottom of its register (C-2, C-3), so a note
+# speaks alike across the keyboard and a high note is no low sample played fast.
+BASS_SPLIT = 37            # C-3
+BASS_FALL = (0.32, 0.08)   # head, time constant (s)
+BASS_OPEN = 28.0           # partials of the note in the bright start
+
+
+def bass_synth(name, harmonics=40, rolloff=0.35, sub=0.6, square=False, env=None, peak=0.4,
+               pan=128, bright=0.8, corner=7.0):
+    """Saw (or square) with a sub-octave square, in two samples (below and from C-3): each
+    speaks with every partial and falls to a dark loop (`corner`: partials of the note kept);
+    `bright` sets how open the start is (more of the undarkened partials)."""
     spectrum = spec_square if square else spec_saw
     n = 128
-    voices = [(1, 1, 0, spectrum, harmonics, rolloff, 1.0),
-              (1, 2, 0, spec_square, harmonics // 3, 0.8, sub)]
-    attack = (int(C4 * n * 0.04) // n * n, [(1, 1, 0, spectrum, harmonics, 0.0, bright)],
-              C4 * n * 0.02)
-    return looped_instrument(name, n, voices, cycles=2, attack=attack, peak=peak,
-                             envelope=env or env_bass(), fadeout=0x800, panning=pan)
+    samples = []
+    for part, (slow, top) in enumerate(((4, harmonics), (2, max(8, harmonics // 2)))):
+        # two cycles of C-4 at n samples each: the sub-octave completes one
+        loop = 2 * n
+        body = osc(loop, 2, loop, spectrum, top, rolloff) + sub * osc(loop, 1, loop, spec_square,
+                                                                     top // 3, 0.8)
+        opened = body + bright * osc(loop, 2, loop, spectrum, top, 0.0)
+        dark = _lowpassed(body, 2 * corner)
+        head = int(BASS_FALL[0] * C4 * n / slow)
+        wave, start = _falling(_lowpassed(opened, 2 * BASS_OPEN), dark, head,
+                               BASS_FALL[1] * C4 * n / slow)
+        wave = _normalise(wave, peak)
+        samples.append(Sample(f'{name} {"low" if part == 0 else "high"}', wave, C4 * n,
+                              loop_start=start, loop_len=loop, panning=pan))
+    keymap = [0] * (BASS_SPLIT - 1) + [1] * (96 - BASS_SPLIT + 1)
+    return Instrument(name, samples, envelope=env or env_bass(), fadeout=0x800, keymap=keymap)
 
 
 # --- naive waves and equal-tempered chords ---------------------------------------------------------
@@ -289,11 +333,33 @@ def _settling(cycles, loop_from, bright=BRIGHT, dark=DARK, settle=SETTLE_CYCLES)
     return np.concatenate(head + tail), sum(len(c) for c in head)
 
 
+# Leads and sequences in two samples: below LEAD_SPLIT and from it up, the upper one settling
+# over twice the cycles (the same time an octave up) into a loop a little darker in partials,
+# so a high note mellows as a low one does instead of a low sample played fast.
+LEAD_SPLIT = 73            # C-6
+
+
+def _two_samples(name, make_wave, n, settle, bright, dark, volume, pan, split):
+    """The instrument's samples and keymap: one sample, or with `split` (a note number) a
+    second for the notes from there up."""
+    samples = []
+    for part, (more, darker) in enumerate(((1, 1.0), (2, 0.6))[:1 if split is None else 2]):
+        wave, start = make_wave(settle * more, bright, dark * darker)
+        samples.append(Sample(f'{name} {"low" if part == 0 else "high"}', wave, C4 * n,
+                              loop_start=start, loop_len=len(wave) - start, volume=volume,
+                              panning=pan))
+    if split is None:
+        return samples, None
+    return samples, [0] * (split - 1) + [1] * (96 - split + 1)
+
+
 def pwm_lead(name, n=32, cycles=256, lo=0.16, hi=0.48, bounces=1, env=None, fadeout=0x300,
-             peak=0.6, pan=128, vibrato=(0, 0, 0, 0), volume=64, bright=BRIGHT, dark=DARK):
+             peak=0.6, pan=128, vibrato=(0, 0, 0, 0), volume=64, bright=BRIGHT, dark=DARK,
+             settle=SETTLE_CYCLES, split=LEAD_SPLIT):
     """Naive pulse whose width bounces between `lo` and `hi` (a triangle, `bounces` times
     over the loop): the classic chip lead, bright at the start of a note and mellowing into
-    its loop. Every cycle has n samples, so the pitch is exact."""
+    its loop over `settle` cycles (from note `split` up, a second sample: see LEAD_SPLIT).
+    Every cycle has n samples, so the pitch is exact."""
     cyc = []
     for k in range(cycles):
         ph = (k / cycles * bounces) % 1.0
@@ -301,34 +367,42 @@ def pwm_lead(name, n=32, cycles=256, lo=0.16, hi=0.48, bounces=1, env=None, fade
         w = lo + (hi - lo) * (0.5 - 0.5 * math.cos(math.pi * tri))
         c = _pulse_cycle(n, w)
         cyc.append(c - c.mean())
-    wave, start = _settling(cyc, SETTLE_CYCLES, bright, dark)
-    wave = _normalise(wave, peak)
-    smp = Sample(name, wave, C4 * n, loop_start=start, loop_len=len(wave) - start, volume=volume,
-                 panning=pan)
-    return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
+
+    def make(settle, bright, dark):
+        wave, start = _settling(cyc, settle, bright, dark, settle)
+        return _normalise(wave, peak), start
+    samples, keymap = _two_samples(name, make, n, settle, bright, dark, volume, pan, split)
+    return Instrument(name, samples, envelope=env or env_lead(), fadeout=fadeout,
+                      vibrato=vibrato, keymap=keymap)
 
 
 def naive_saw(name, n=32, env=None, fadeout=0x300, peak=0.6, pan=128, octave=0.0,
-              volume=64, vibrato=(0, 0, 0, 0)):
+              volume=64, vibrato=(0, 0, 0, 0), split=LEAD_SPLIT):
     """A naive saw, bright at the start and mellowing into a single looped cycle; `octave`
     mixes in a saw an octave up (the chorus layer)."""
     k = np.arange(n)
     wave = 1.0 - 2.0 * k / n
     if octave:
         wave = wave + octave * (1.0 - 2.0 * ((2 * k) % n) / n)
-    wave, start = _settling([wave - wave.mean()], 0)
-    wave = _normalise(wave, peak)
-    smp = Sample(name, wave, C4 * n, loop_start=start, loop_len=len(wave) - start, volume=volume,
-                 panning=pan)
-    return Instrument(name, smp, envelope=env or env_lead(), fadeout=fadeout, vibrato=vibrato)
+    cycle = wave - wave.mean()
 
+    def make(settle, bright, dark):
+        wave, start = _settling([cycle], 0, bright, dark, settle)
+        return _normalise(wave, peak), start
+    samples, keymap = _two_samples(name, make, n, SETTLE_CYCLES, BRIGHT, DARK, volume, pan,
+                                   split)
+    return Instrument(name, samples, envelope=env or env_lead(), fadeout=fadeout,
+                      vibrato=vibrato, keymap=keymap)
+
+
+CHORD_FALL = (0.45, 0.1)   # s at C-4: the chord samples' head, and the time constant of its fade
 
 ET_CYCLES = {'': 277, 'm': 275, 'm7': 275, 'maj7': 277, '7': 289, 'sus4': 257, 'sus2': 261,
              'add9': 273, 'm9': 285, '5': 295}
 
 
 def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=None,
-             fadeout=0x200, peak=0.7, pan=128, volume=64, octave_up=0.0):
+             fadeout=0x200, peak=0.7, pan=128, volume=64, octave_up=0.0, open_up=None):
     """A whole chord in equal temperament. Every tone completes a whole number of cycles over
     the loop (the nearest to its equal-tempered pitch; off by well under a cent), either as a
     naive saw or as a saw of `harmonics` partials."""
@@ -347,17 +421,18 @@ def et_chord(name, quality, n=64, harmonics=40, rolloff=0.0, naive=False, env=No
             wave += g * (1.0 - 2.0 * ((cyc * k / loop) % 1.0))
         else:
             wave += g * osc(loop, cyc, loop, spec_saw, harmonics, rolloff)
-    # the chord speaks bright and mellows: its first 0.25 s (at C-4) fade from a bright copy
-    # (rolled off from the 16th harmonic of its root) into the dark one (from the 5th), which
-    # goes on as the loop (both are periodic over the loop, so the fade joins it without a step)
+    # the chord speaks bright and mellows: over its first CHORD_FALL seconds (at C-4) it fades
+    # from a bright copy (rolled off from the 24th harmonic of its root) into the dark one
+    # (from the 5th), which goes on as the loop; `open_up` tilts the bright copy up (by
+    # default as far as `rolloff` took the partials down, so a soft pad opens like a saw) (both are periodic over the loop, so the
+    # fade joins it without a step)
     spectrum = np.fft.rfft(wave - wave.mean())
     f = np.arange(len(spectrum)) / c           # in harmonics of the chord's root
-    bright = np.fft.irfft(spectrum / (1.0 + (f / 16.0) ** 4) ** 0.5, loop)
+    open_up = rolloff if open_up is None else open_up
+    bright = np.fft.irfft(spectrum * (1.0 + f / 2.0) ** open_up / (1.0 + (f / 24.0) ** 4) ** 0.5,
+                          loop)
     dark = np.fft.irfft(spectrum / (1.0 + (f / 5.0) ** 4) ** 0.5, loop)
-    head = min(loop, int(0.25 * C4 * n))
-    fade = np.exp(-np.arange(head) / (head / 4.0))
-    fade = (fade - fade[-1]) / (1.0 - fade[-1])
-    wave = np.concatenate([fade * bright[:head] + (1.0 - fade) * dark[:head], np.roll(dark, -head)])
+    wave, head = _falling(bright, dark, int(CHORD_FALL[0] * C4 * n), CHORD_FALL[1] * C4 * n)
     wave = _normalise(wave, peak)
     smp = Sample(name, wave, C4 * n, loop_start=head, loop_len=loop, volume=volume, panning=pan)
     ins = Instrument(name, smp, envelope=env or env_pad(), fadeout=fadeout,

@@ -107,9 +107,10 @@ def build():
                                'noise_gain': 1.0},
                    hat_args={'decay': 0.02, 'hp': 8000.0}, level=1.1)
     s.add('bass', synth.bass_synth('bass saw', harmonics=48, rolloff=0.25, sub=0.45))
-    s.add('arp', synth.pwm_lead('arp pulse', cycles=128, lo=0.12, hi=0.5, pan=64,
+    s.add('arp', synth.pwm_lead('arp pulse', cycles=128, split=None, lo=0.12, hi=0.5, pan=64,
                                 env=synth.env_lead(attack=1, hold=44, release=6)))
-    s.add('lead', synth.pwm_lead('lead pulse', cycles=256, lo=0.28, hi=0.5, pan=192))
+    s.add('lead', synth.pwm_lead('lead pulse', cycles=256, lo=0.28, hi=0.5, pan=192,
+                                split=None))
     s.add('lead2', synth.naive_saw('lead saw octave', octave=0.45, pan=192))
     s.add('stab', synth.et_chord('stab major', '', naive=True, env=synth.env_pluck(26), pan=64))
     s.add('stabm', synth.et_chord('stab minor', 'm', naive=True, env=synth.env_pluck(26),

@@ -19,7 +19,7 @@ DR, BA, CH, LD = 0, 1, 2, 3
 
 NIGHT_KIT = dict(KIT)
 NIGHT_KIT.update({'r': ('clap', 'C4', 40, 0xE, 0x93), 'R': ('clap', 'C4', 50, 0xE, 0x92),
-                  'h': ('hat', 'C4', 34), 'H': ('hat', 'C4', 48)})
+                  'h': ('hat', 'C4', 38), 'H': ('hat', 'C4', 52)})
 
 D_TICK = 'h.hhh.hHh.hhh.hH'
 D_TICK2 = 'k..hh.hHk..hh.hH'
@@ -110,17 +110,18 @@ def build():
                                  'click': 0.3},
                    snare_args={'tone': 170.0}, hat_args={'decay': 0.014, 'hp': 8500.0},
                    clap_args={'length': 0.34}, level=1.25)
-    s.add('bass', synth.bass_synth('bass square', harmonics=40, rolloff=0.5, sub=0.4,
-                                   square=True, bright=0.6))
-    s.add('pluck', synth.pwm_lead('pluck pulse', cycles=128, lo=0.1, hi=0.35, pan=64,
+    s.add('bass', synth.bass_synth('bass square', harmonics=40, rolloff=0.5, sub=0.3,
+                                   square=True, bright=3.2, corner=8.0, peak=0.44))
+    s.add('pluck', synth.pwm_lead('pluck pulse', cycles=128, lo=0.1, hi=0.35, pan=64, settle=110,
+                                  bright=16.0,
                                   env=synth.env_pluck(18), peak=0.6))
     s.add('lead', synth.naive_saw('lead saw', pan=192,
                                   env=synth.env_lead(attack=2, hold=50, release=16)))
     s.add('lead2', synth.naive_saw('lead saw octave', octave=0.4, pan=192,
                                    env=synth.env_lead(attack=2, hold=52, release=16)))
-    s.add('pad', synth.et_chord('pad major', '', harmonics=20, rolloff=0.7, pan=64,
+    s.add('pad', synth.et_chord('pad major', '', harmonics=20, rolloff=0.7, open_up=1.0, pan=64,
                                 env=synth.env_pad(attack=40, level=60, release=50)))
-    s.add('padm', synth.et_chord('pad minor', 'm', harmonics=20, rolloff=0.7, pan=64,
+    s.add('padm', synth.et_chord('pad minor', 'm', harmonics=20, rolloff=0.7, open_up=1.0, pan=64,
                                  env=synth.env_pad(attack=40, level=60, release=50)))
     pads = {'': 'pad', 'm': 'padm'}
 

@@ -115,23 +115,24 @@ def build():
     s.credits = CREDITS
     s.level = 1.45
     s.lead_mix = 0.60       # this tune's lead sits further back in its band
-    s.gain = 1.18           # the band's volumes, to the loudness of the other tunes
+    s.gain = 1.22           # the band's volumes, to the loudness of the other tunes
     synth.drum_kit(s, kick_args={'f_start': 120.0, 'f_end': 54.0, 'decay': 0.09,
                                  'click': 0.15},
                    snare_args={'tone': 230.0, 'noise_decay': 0.07, 'hp': 2800.0},
                    hat_args={'decay': 0.016, 'hp': 9500.0}, level=1.2)
     s.add('bass', synth.bass_synth('bass round', harmonics=30, rolloff=0.6, sub=0.35,
                                    bright=0.5))
-    s.add('bell', synth.pwm_lead('bell pulse', cycles=64, lo=0.12, hi=0.3, pan=64,
+    s.add('bell', synth.pwm_lead('bell pulse', cycles=64, lo=0.12, hi=0.3, pan=64, settle=110,
+                                 bright=16.0,
                                  env=synth.env_pluck(36), peak=0.6))
-    s.add('lead', synth.pwm_lead('lead flute', cycles=256, lo=0.34, hi=0.5, pan=192,
+    s.add('lead', synth.pwm_lead('lead flute', cycles=256, lo=0.34, hi=0.5, pan=192, split=None,
                                  env=synth.env_lead(attack=3, hold=52, release=14)))
     s.add('lead2', synth.naive_saw('lead saw octave', octave=0.5, pan=192, peak=0.62,
                                    env=synth.env_lead(attack=3, hold=52, release=14)))
     qualities = {'': 'pad', 'maj7': 'padM7', 'm7': 'padm7', 'sus4': 'pad4'}
     for q, key in qualities.items():
         s.add(key, synth.et_chord(f'pad {q or "major"}', q, harmonics=16, rolloff=0.8,
-                                  pan=64, env=synth.env_pad(attack=48, level=58, release=60)))
+                                  open_up=1.1, pan=64, env=synth.env_pad(attack=48, level=58, release=60)))
 
     bar = 0
     # the build: the band comes in a layer at a time over sixteen bars (pads, the bell, hats,

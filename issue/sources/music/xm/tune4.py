@@ -109,10 +109,10 @@ def build():
                                'noise_gain': 1.0},
                    hat_args={'decay': 0.016, 'hp': 7500.0}, level=1.05)
     s.add('bass', synth.bass_synth('bass drive', harmonics=48, rolloff=0.2, sub=0.5,
-                                   bright=1.0))
-    s.add('arp', synth.pwm_lead('chip arp', cycles=96, lo=0.2, hi=0.5, pan=64,
+                                   bright=1.6, corner=5.0))
+    s.add('arp', synth.pwm_lead('chip arp', cycles=96, split=None, lo=0.2, hi=0.5, pan=64,
                                 env=synth.env_lead(attack=1, hold=40, release=6)))
-    s.add('lead', synth.pwm_lead('lead square', cycles=256, lo=0.34, hi=0.5, bounces=2,
+    s.add('lead', synth.pwm_lead('lead square', cycles=256, lo=0.34, hi=0.5, bounces=2, bright=16.0,
                                  pan=192))
     s.add('lead2', synth.naive_saw('lead saw octave', octave=0.2, pan=192))
     s.add('stab', synth.et_chord('stab major', '', harmonics=40, env=synth.env_pluck(30),
