@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""The tune generator's checks of form, on small songs written for the fault: four tunes with
-the same form, a hook that changes a note where it comes back, chords that play over the lead
-instead of answering it, a band that starts all at once, and a tune without the slides its
-check asks for. Patterns only: nothing is rendered."""
+"""The tune generator's checks of form and colour, on small songs written for the fault: two
+tunes of one form, a hook that changes a note where it comes back, chords that play over the
+lead instead of answering it, a band that starts all at once, a tune without the slides its
+check asks for (patterns only), and a held note that keeps one colour (rendered by xmp)."""
 import os
 import sys
 import unittest
@@ -146,6 +146,27 @@ class Slides(unittest.TestCase):
         ask = {'pitch slide': 16, 'slide memory': 10}
         self.assertEqual(failures(sliding, 'effects', slides=ask), [])
         self.assertEqual(len(failures(plain, 'effects', slides=ask)), 2)
+
+
+class Movement(unittest.TestCase):
+    def test_a_held_note_must_grow_darker(self):
+        s = Song('fixture')
+        steady = [(1, 1, 0, synth.spec_saw, 24, 0.3, 1.0)]
+        s.add('pad flat', synth.looped_instrument('pad flat', 64, steady, envelope=synth.env_pad()))
+        s.add('pad', synth.et_chord('pad major', '', harmonics=16, rolloff=0.8, open_up=1.1))
+        s.add('lead', synth.pwm_lead('lead pulse', cycles=256, lo=0.34, hi=0.5))
+        s.section('verse', 0)
+        s.chords(0, ['C'])
+        s.put(CH, 0, 49, s.ins('pad flat'), 40)
+        s.put(CH, 4, 49, s.ins('pad'), 40)
+        s.put(LD, 8, 68, s.ins('lead'), 40)
+        with analyse.tempdir() as tmp:
+            moved = {k: m for k, _, m in analyse.movement(s, tmp)}
+        self.assertEqual(set(moved), {'pad flat', 'pad', 'lead'})
+        self.assertLess(abs(moved['pad flat']), 0.1)
+        bad = make.check_movement('fixture', {'movement': [(k, 49, m) for k, m in moved.items()]})
+        self.assertEqual(len(bad), 1, bad)
+        self.assertIn('pad flat', bad[0])
 
 
 if __name__ == '__main__':

@@ -164,14 +164,18 @@ def check_tune(i, r, own=None):
     for kinds in own['effects']:
         if not any(r['effects'].get(k, 0) for k in kinds):
             bad.append(f'{name}: no {" or ".join(kinds)}')
-    for key, note, moved in r['movement']:
-        if moved < MOVE_MIN and not key.startswith('bass'):
-            bad.append(f'{name}: {key} at note {note} falls {moved:+.2f} octave from 30 to 250 ms, '
-                       f'under {MOVE_MIN}')
+    bad += check_movement(name, r)
     for key, note, tone, cents in r['tuning']:
         if not abs(cents) <= TUNING_CENTS:
             bad.append(f'{name}: {key} {note} +{tone} st is {cents:+.1f} cents off')
     return bad
+
+
+def check_movement(name, r):
+    """Failures of instruments whose held notes stay one colour (analyse.movement)."""
+    return [f'{name}: {key} at note {note} falls {moved:+.2f} octave from 30 to 250 ms, under '
+            f'{MOVE_MIN}' for key, note, moved in r['movement']
+            if moved < MOVE_MIN and not key.startswith('bass')]
 
 
 def check_form(name, r, own):
