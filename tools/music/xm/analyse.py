@@ -80,6 +80,26 @@ def render_openmpt(xm, tmp, repeat=0):
     return read_wav(copy + '.wav')
 
 
+def render_ours(tool, tune, frames, tmp):
+    """Tune `tune` (1-4) as the program's own mixer plays it: `tool` is korvane-web-audio
+    (the desktop's ModuleMixer on the modules the program was built with), 16-bit stereo."""
+    raw = os.path.join(tmp, 'ours.raw')
+    subprocess.run([tool, 'module', str(tune), str(frames), raw], stdin=subprocess.DEVNULL,
+                   check=True, stdout=subprocess.DEVNULL)
+    return np.fromfile(raw, dtype='<i2').astype(np.float64).reshape(-1, 2) / 32768.0
+
+
+def ours_figures(y, r):
+    """Loudness, peak, the mix and the bar loudness contour against xmp's of a render `y` of
+    the tune measured in `r`."""
+    out = {'lufs': loudness.integrated(y, RATE), 'peak': db(float(np.abs(y).max()))}
+    out.update(mix_figures(y))
+    bars = bar_rms_db(y, r['times'])
+    n = min(len(bars), len(r['bar_db']))
+    out['contour_r'] = float(np.corrcoef(bars[:n], r['bar_db'][:n])[0, 1])
+    return out
+
+
 def db(x):
     return 20 * math.log10(max(x, 1e-9))
 

@@ -220,6 +220,27 @@ def lifts(section_db, pairs=(('verse', 'chorus'),)):
     return out
 
 
+def check_ours(i, o):
+    """Failures of a tune as the program's own mixer plays it (analyse.ours_figures): the
+    loudness, peak and mix ranges, and the contour of xmp's render."""
+    name, bad = f'tune{i} (our player)', []
+    if not LUFS_RANGE[0] <= o['lufs'] <= LUFS_RANGE[1]:
+        bad.append(f'{name}: {o["lufs"]:.2f} LUFS outside {LUFS_RANGE}')
+    if o['peak'] > PEAK_MAX:
+        bad.append(f'{name}: peak {o["peak"]:.2f} dBFS above {PEAK_MAX}')
+    if not CENTROID_RANGE[0] <= o['centroid'] <= CENTROID_RANGE[1]:
+        bad.append(f'{name}: spectral centroid {o["centroid"]:.0f} Hz outside {CENTROID_RANGE}')
+    if o['low_mid'] < LOW_MID_MIN:
+        bad.append(f'{name}: {100 * o["low_mid"]:.1f}% of the power at 120-400 Hz')
+    if o['mid'] > MID_MAX:
+        bad.append(f'{name}: {100 * o["mid"]:.1f}% of the power at 400-2000 Hz')
+    if not HIGH_SHARE[0] <= o['high'] <= HIGH_SHARE[1]:
+        bad.append(f'{name}: {100 * o["high"]:.1f}% of the power above 2 kHz')
+    if not o['contour_r'] >= CONTOUR_MIN:
+        bad.append(f'{name}: bar loudness correlates {o["contour_r"]:.3f} with xmp\'s')
+    return bad
+
+
 def check_set(results):
     """Failures of the four together: loudness spread, and forms that differ (no two tunes
     with the same sequence of sections, nor the same length in bars)."""
@@ -237,9 +258,10 @@ def check_set(results):
     return bad
 
 
-def check(paths, write=True):
+def check(paths, write=True, ours=None):
     """Measures every tune; with `write`, out/ gets the summary, the harmony list and the
-    listening sheets."""
+    listening sheets; with `ours` (korvane-web-audio, built from these modules), the tunes
+    are measured as the program's own mixer plays them too."""
     if write:
         os.makedirs(OUT, exist_ok=True)
         check_harmony(paths)
@@ -254,6 +276,14 @@ def check(paths, write=True):
                                                 lifts(r['section_db'], own['lifts'])))
             bad += check_tune(i, r, getattr(t, 'CHECK', None))
             print(lines[-2] + '\n' + lines[-1], flush=True)
+            if ours:
+                o = analyse.ours_figures(analyse.render_ours(ours, i, len(r['x']), tmp), r)
+                lines.append(f'  our player: {o["lufs"]:.2f} LUFS  peak {o["peak"]:.2f} dBFS  '
+                             f'centroid {o["centroid"]:.0f} Hz  120-400 Hz {100 * o["low_mid"]:.1f}%  '
+                             f'400-2000 Hz {100 * o["mid"]:.1f}%  above 2 kHz {100 * o["high"]:.1f}%  '
+                             f'bar contour r = {o["contour_r"]:.3f} against xmp')
+                print(lines[-1], flush=True)
+                bad += check_ours(i, o)
             if write:
                 draw_sheet(i, t, r)
     bad += check_set(results)
@@ -277,7 +307,8 @@ def draw_sheet(i, t, r):
 
 
 def verify(issue, tunes):
-    """The committed modules are the generator's output, and they meet the limits."""
+    """The committed modules are the generator's output, and they meet the limits (through
+    the program's own mixer as well when KORVANE_MIXER_RENDER names korvane-web-audio)."""
     bad = []
     paths = []
     for i, t in enumerate(tunes, 1):
@@ -287,7 +318,7 @@ def verify(issue, tunes):
             if f.read() != song.module():
                 bad.append(f'{path} is not what tune{i}.py writes: run make.py')
         paths.append((i, t, song, path))
-    ok = check(paths, write=False)
+    ok = check(paths, write=False, ours=os.environ.get('KORVANE_MIXER_RENDER'))
     for b in bad:
         print('FAIL ' + b)
     return ok and not bad
