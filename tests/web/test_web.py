@@ -592,6 +592,26 @@ class WebEditionTest(unittest.TestCase):
                 wait_for("the new layout", lambda: canvas_width() == screen()[0] * multiple(other))
                 self.assertSameFrame(self.canvas_rgb(b), expected, n)
 
+    def test_a_whole_multiple_is_the_frame_with_nearest_pixels(self):
+        # At twice the frame's size the canvas stays the frame's own size and the browser enlarges
+        # it: the screen shows every pixel of the frame as a 2 x 2 block.
+        w, h = screen()
+        b = self.browser(2 * w, 2 * h)
+        b.open(self.base + "index.html?test=1#page=1")
+        b.driver.find_element("id", "start").click()
+        b.hold_at(200)
+        self.assertEqual(b.js("return [document.getElementById('screen').width, korvaneTest.layout().slice(0, 4)]"),
+                         [w, [0, 0, 2 * w, 2 * h]])
+        shot = base64.b64decode(b.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        expected = ShotScript().frames([200], ["--skip-intro", "--page=1"])[200]
+        enlarged = subprocess.run(["convert", "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", "-sample", "200%", "rgb:-"],
+                                  input=expected, capture_output=True, check=True).stdout
+        got = rgb_of_png(shot)
+        self.assertEqual(len(got), len(enlarged), "the screenshot is not %d x %d" % (2 * w, 2 * h))
+        if got != enlarged:
+            first = next(i for i in range(0, len(got), 3) if got[i:i + 3] != enlarged[i:i + 3]) // 3
+            self.fail("the screen differs from the frame enlarged, first at (%d, %d)" % (first % (2 * w), first // (2 * w)))
+
     def test_share_of_a_core_against_the_desktop_program(self):
         # The reader on page 1 (only the ticker moves), in the browser and in the desktop program at
         # once, full screen at 800 x 600 and at 1920 x 1080 (there the canvas is drawn at twice the

@@ -16,10 +16,11 @@
   let W = 0, H = 0;  // the frame's size, as the engine opens the canvas
   let screen = null, image = null, imageAt = 0, multiple = 1;
 
-  // The frame fills the window with its aspect kept. A whole multiple in device pixels is drawn
-  // nearest; any other scale draws nearest at the next whole multiple and lets the browser scale
-  // that down smoothly, so pixels stay crisp without a blurry stretch. The engine enlarges the
-  // frame to the multiple itself (korvaneCanvasMultiple), so the canvas is only ever written 1:1.
+  // The frame fills the window with its aspect kept. At a whole multiple in device pixels the
+  // browser enlarges the frame's own canvas with nearest pixels (image-rendering: pixelated); any
+  // other scale draws nearest at the next whole multiple and lets the browser scale that down
+  // smoothly, so pixels stay crisp without a blurry stretch. The engine enlarges the frame to that
+  // multiple itself (korvaneCanvasMultiple), so the canvas is only ever written 1:1.
   function layout() {
     if (!W) return;
     const dpr = window.devicePixelRatio || 1;
@@ -27,7 +28,7 @@
     const scale = Math.min(outW / W, outH / H);
     const w = Math.round(W * scale), h = Math.round(H * scale);
     const whole = w % W === 0 && h % H === 0 && w / W === h / H;
-    multiple = whole ? w / W : Math.max(1, Math.ceil(scale));
+    multiple = whole ? 1 : Math.max(1, Math.ceil(scale));
     const resized = canvas.width !== W * multiple || canvas.height !== H * multiple;
     if (resized) { canvas.width = W * multiple; canvas.height = H * multiple; }
     canvas.style.width = (w / dpr) + 'px';
