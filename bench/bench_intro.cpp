@@ -9,6 +9,7 @@
 #include "platform/fake/fake_platform.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
 using namespace korvane::intro;
 
 static void BM_IntroFrame(benchmark::State& state) {

@@ -19,6 +19,8 @@
 #include "platform/fake/fake_platform.h"
 #include "reader/reader.h"
 
+using namespace korvane::content;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
 using namespace korvane::platform;
 using namespace korvane::reader;
 

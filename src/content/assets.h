@@ -6,6 +6,8 @@
 
 #include "content/tables.h"
 
+namespace korvane::content {
+
 struct EmbeddedBytes {
     const uint8_t* data;
     uint32_t size;
@@ -63,3 +65,5 @@ bool readerDataMissing();
 // from it: the tunes' modules and the pages. False, taking nothing, when the bytes are not such a
 // file or lack a piece the engine lacks.
 bool takeReaderData(const uint8_t* data, uint32_t size);
+
+}  // namespace korvane::content

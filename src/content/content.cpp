@@ -5,6 +5,8 @@
 #include "content/assets.h"
 #include "content/issue_data.h"
 
+namespace korvane::content {
+
 std::string PageStore[PAGE_STORE_LINES][PAGE_COUNT + 1];
 int32_t LineColourTable[PAGE_STORE_LINES][PAGE_COUNT + 1];
 std::string PageTitles[PAGE_COUNT + 1];
@@ -278,3 +280,5 @@ void preprocessPages() {
         }
     }
 }
+
+}  // namespace korvane::content

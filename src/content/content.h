@@ -8,6 +8,8 @@
 
 #include "content/tables.h"
 
+namespace korvane::content {
+
 constexpr int SPRITE_COUNT = 5;
 
 // [line][page]; column 0 and line 0 stay empty.
@@ -72,3 +74,5 @@ void reloadIssueTexts();
 int colourTagVariant(const std::string& line);
 // True when the line is exactly one of "<H1>" .. "<H13>"; sets *style to 1..13.
 bool isHeadingTag(const std::string& line, int* style);
+
+}  // namespace korvane::content

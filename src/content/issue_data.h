@@ -9,6 +9,8 @@
 #include "content/assets.h"
 #include "content/content.h"
 
+namespace korvane::content {
+
 struct IssuePageSource {
     const char* const* lines;  // lines[0] is page line 1
     int lineCount;             // up to and including the "<END>" line
@@ -46,3 +48,5 @@ struct IssueInMemory {
     std::string tuneComposers[TUNE_COUNT + 1];
     std::vector<uint8_t> assets[ISSUE_ASSET_COUNT];
 };
+
+}  // namespace korvane::content

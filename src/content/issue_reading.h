@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace korvane::content {
+
 struct IssueInMemory;
 
 struct IssueReading {
@@ -22,3 +24,5 @@ struct IssueReading {
 // gets its trial render (the build renders every one).
 IssueReading readIssueFolder(const std::string& dir, IssueInMemory* out,
                              const std::function<bool(const std::string& asset)>& renderTune, std::FILE* print);
+
+}  // namespace korvane::content

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace korvane::content {
+
 constexpr int PAGE_COUNT = 13;
 constexpr int TUNE_COUNT = 4;
 constexpr int BUTTON_COUNT = 21;
@@ -132,3 +134,5 @@ inline constexpr const char* END_TAG = "<END>";
 // --- the ticker's colour codes: "{W}" .. "{C}", in the order of COLOUR_TAGS ---
 inline constexpr char TICKER_CODE_LETTERS[8] = {'W', 'R', 'G', 'B', 'D', 'Y', 'P', 'C'};
 inline constexpr const char* TICKER_ENDING = "{W}Scroll text restarts!";
+
+}  // namespace korvane::content

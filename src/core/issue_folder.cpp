@@ -21,17 +21,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string folderName;  // as given, without a trailing slash
-std::unique_ptr<IssueInMemory> shown;  // the issue in use; the last good one while the folder is broken
+std::unique_ptr<content::IssueInMemory> shown;  // the issue in use; the last good one while the folder is broken
 
-bool equalIssues(const IssueInMemory& a, const IssueInMemory& b) {
-    for (int p = 1; p <= PAGE_COUNT; ++p)
+bool equalIssues(const content::IssueInMemory& a, const content::IssueInMemory& b) {
+    for (int p = 1; p <= content::PAGE_COUNT; ++p)
         if (a.pages[p] != b.pages[p]) return false;
-    for (int i = 1; i <= INTRO_LINE_COUNT; ++i)
+    for (int i = 1; i <= content::INTRO_LINE_COUNT; ++i)
         if (a.introNormalLines[i] != b.introNormalLines[i] || a.introAlternativeLines[i] != b.introAlternativeLines[i])
             return false;
-    for (int t = 1; t <= TUNE_COUNT; ++t)
+    for (int t = 1; t <= content::TUNE_COUNT; ++t)
         if (a.tuneTitles[t] != b.tuneTitles[t] || a.tuneComposers[t] != b.tuneComposers[t]) return false;
-    for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
+    for (int k = 0; k < content::ISSUE_ASSET_COUNT; ++k)
         if (a.assets[k] != b.assets[k]) return false;
     return a.number == b.number && a.month == b.month && a.year == b.year && a.heading == b.heading &&
            a.tickerPieces == b.tickerPieces && a.introNormalPieces == b.introNormalPieces &&
@@ -40,14 +40,14 @@ bool equalIssues(const IssueInMemory& a, const IssueInMemory& b) {
 
 // Reads the folder into *out, every message to stderr; the errors (in order) into *errors. Only the
 // tunes whose bytes differ from `previous` get a trial render (all of them without one).
-bool readFolder(IssueInMemory* out, const IssueInMemory* previous, std::vector<std::string>* errors) {
+bool readFolder(content::IssueInMemory* out, const content::IssueInMemory* previous, std::vector<std::string>* errors) {
     auto render = [out, previous](const std::string& asset) {
         if (!previous) return true;
-        for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
-            if (asset == ISSUE_ASSET_FILES[k]) return out->assets[k] != previous->assets[k];
+        for (int k = 0; k < content::ISSUE_ASSET_COUNT; ++k)
+            if (asset == content::ISSUE_ASSET_FILES[k]) return out->assets[k] != previous->assets[k];
         return true;
     };
-    IssueReading reading = readIssueFolder(folderName, out, render, stderr);
+    content::IssueReading reading = readIssueFolder(folderName, out, render, stderr);
     if (errors) *errors = std::move(reading.errors);
     if (!reading.ok)
         std::fprintf(stderr, "%s: %d error%s in the issue\n", folderName.c_str(), reading.errorCount,
@@ -60,7 +60,7 @@ bool readFolder(IssueInMemory* out, const IssueInMemory* previous, std::vector<s
 std::unique_ptr<FolderWatch> watch;
 bool changePending = false;  // something changed since the last read
 bool switchPending = false;  // read and good, waiting for the transition to end
-std::unique_ptr<IssueInMemory> waiting;
+std::unique_ptr<content::IssueInMemory> waiting;
 Clock::time_point lastChange;
 
 // A trailing slash (on Windows a backslash too, but not the one of a drive's root, as in "C:/").
@@ -72,9 +72,9 @@ bool endsInSeparator(const std::string& path) {
 #endif
 }
 
-void switchTo(std::unique_ptr<IssueInMemory> next) {
+void switchTo(std::unique_ptr<content::IssueInMemory> next) {
     // The module bytes that did not change move over, so a player that has them keeps them.
-    for (int k = 0; k < ISSUE_ASSET_COUNT; ++k)
+    for (int k = 0; k < content::ISSUE_ASSET_COUNT; ++k)
         if (next->assets[k] == shown->assets[k]) next->assets[k].swap(shown->assets[k]);
     switchIssue(next.get());
     shown = std::move(next);
@@ -85,7 +85,7 @@ void switchTo(std::unique_ptr<IssueInMemory> next) {
 bool loadIssueFolder(const std::string& dir) {
     folderName = dir;
     while (folderName.size() > 1 && endsInSeparator(folderName)) folderName.pop_back();
-    auto issue = std::make_unique<IssueInMemory>();
+    auto issue = std::make_unique<content::IssueInMemory>();
     if (!readFolder(issue.get(), nullptr, nullptr)) return false;
     shown = std::move(issue);
     useIssue(shown.get());
@@ -123,7 +123,7 @@ void followIssueFolder() {
     }
     if (changePending && now - lastChange >= std::chrono::milliseconds(WATCH_QUIET_MS)) {
         changePending = false;
-        auto next = std::make_unique<IssueInMemory>();
+        auto next = std::make_unique<content::IssueInMemory>();
         std::vector<std::string> errors;
         if (readFolder(next.get(), shown.get(), &errors)) {
             reader::showIssueMessages({});

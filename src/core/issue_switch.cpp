@@ -14,7 +14,7 @@ namespace korvane::core {
 
 namespace {
 
-bool sameBytes(const EmbeddedBytes& a, const EmbeddedBytes& b) {
+bool sameBytes(const content::EmbeddedBytes& a, const content::EmbeddedBytes& b) {
     return a.size == b.size && (a.data == b.data || a.size == 0 || std::memcmp(a.data, b.data, a.size) == 0);
 }
 
@@ -22,24 +22,24 @@ bool sameBytes(const EmbeddedBytes& a, const EmbeddedBytes& b) {
 
 bool readerCanSwitchIssue() { return reader::reader.transitionState == reader::TRANSITION_IDLE; }
 
-void switchIssue(const IssueInMemory* next) {
-    EmbeddedBytes was[ISSUE_ASSET_COUNT];
-    for (int a = 0; a < ISSUE_ASSET_COUNT; ++a) was[a] = issueAsset(static_cast<IssueAsset>(a));
-    const IssueAsset tuneAsset = static_cast<IssueAsset>(ASSET_TUNE_1 + music::currentTune - 1);
+void switchIssue(const content::IssueInMemory* next) {
+    content::EmbeddedBytes was[content::ISSUE_ASSET_COUNT];
+    for (int a = 0; a < content::ISSUE_ASSET_COUNT; ++a) was[a] = issueAsset(static_cast<content::IssueAsset>(a));
+    const content::IssueAsset tuneAsset = static_cast<content::IssueAsset>(content::ASSET_TUNE_1 + music::currentTune - 1);
     useIssue(next);
-    auto changed = [&](IssueAsset a) { return !sameBytes(was[a], issueAsset(a)); };
+    auto changed = [&](content::IssueAsset a) { return !sameBytes(was[a], issueAsset(a)); };
     // The player never sees its module change or go away under it: stopped first, started anew.
     const bool restartTune = reader::reader.soundOff == 0 && changed(tuneAsset);
     if (restartTune) music::stopTune();
 
-    reloadIssueTexts();
-    if (changed(ASSET_READER_FONT_SHEET) || changed(ASSET_READER_FONT_PALETTE)) render::buildColourVariants();
-    if (changed(ASSET_BACKGROUND)) reader::decodeBackground();
+    content::reloadIssueTexts();
+    if (changed(content::ASSET_READER_FONT_SHEET) || changed(content::ASSET_READER_FONT_PALETTE)) render::buildColourVariants();
+    if (changed(content::ASSET_BACKGROUND)) reader::decodeBackground();
 
     const int line = reader::reader.scrollLine, offset = reader::reader.pixelOffset;
     reader::loadPage(reader::reader.displayedPage);
     reader::scrollTo(line, offset);
-    const int tickerLength = static_cast<int>(TickerText.size());
+    const int tickerLength = static_cast<int>(content::TickerText.size());
     if (reader::reader.tickerStart > tickerLength) reader::reader.tickerStart = tickerLength;
 
     if (restartTune) music::startTune(music::currentTune);

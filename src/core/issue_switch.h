@@ -3,7 +3,9 @@
 // the new message), the tune goes on unless its module changed.
 #pragma once
 
+namespace korvane::content {
 struct IssueInMemory;
+}
 
 namespace korvane::core {
 
@@ -14,6 +16,6 @@ bool readerCanSwitchIssue();
 // changed; with the sound off nothing starts. The previous issue is no longer read once this
 // returns (the caller may free it), but for the module bytes that did not change: the player has
 // them, so the caller keeps those alive (they may move into `next`).
-void switchIssue(const IssueInMemory* next);
+void switchIssue(const content::IssueInMemory* next);
 
 }  // namespace korvane::core

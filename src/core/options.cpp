@@ -90,7 +90,7 @@ std::string helpText(const char* reportTo) {
 // The GNU form: the name and the version (the issue's number) first, then the build, the
 // copyright, the licences and where faults are reported.
 std::string versionText(const char* buildCommit, const char* copyright, const char* reportTo) {
-    const std::string issue = std::to_string(IssueNumber);
+    const std::string issue = std::to_string(content::IssueNumber);
     return "korvane (KORVANE) " + issue + "\n" +
            "Issue " + issue + " of KORVANE, built from commit " + buildCommit + ".\n" +
            copyright + ".\n" +
@@ -126,8 +126,8 @@ OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::
             }
             break;
         case OPT_PAGE:
-            if (!parseNumber(optarg, 1, PAGE_COUNT, &options->startPage)) {
-                *err = "korvane: --page takes a page number from 1 to " + std::to_string(PAGE_COUNT) + ", not " +
+            if (!parseNumber(optarg, 1, content::PAGE_COUNT, &options->startPage)) {
+                *err = "korvane: --page takes a page number from 1 to " + std::to_string(content::PAGE_COUNT) + ", not " +
                        quoted(optarg);
                 return OptionsResult::Error;
             }

@@ -34,7 +34,7 @@ bool startUp() {
     // The SID player gets ready beside the set-up, but only for a tune that will play.
     if (introTuneWillPlay()) platform::warmUpSidPlayer();
     // The issue's tables, then the intro's, all before the display opens.
-    loadIssue();
+    content::loadIssue();
     intro::prepareIntroLogo();
     intro::prepareIntroFont();
     reader::resetReaderState();
@@ -65,7 +65,7 @@ void beginIntro(bool withTune) {
     render::clearFramebuffer();  // later frames clear only the rows they drew
     introTunePlaying = withTune;
     if (!withTune) return;
-    const EmbeddedBytes tune = issueAsset(ASSET_INTRO_SID);
+    const content::EmbeddedBytes tune = content::issueAsset(content::ASSET_INTRO_SID);
     platform::startSidTune(tune.data, tune.size, SID_SONG_SELECTOR);
     platform::resumeSidTune();
 }

@@ -64,7 +64,7 @@ void beginHandOver() {
 // After the intro (or at once, for a link to a page): the hand-over, or, while the reader's data
 // is on its way, nothing: the frame shown stays, and korvaneReaderData begins the hand-over.
 void leaveIntro() {
-    if (readerDataMissing())
+    if (content::readerDataMissing())
         phase = Phase::AwaitingReader;
     else
         beginHandOver();
@@ -83,7 +83,7 @@ int korvaneStart(int testMode, int linkedPage) {
     wantedPage = 0;
     transitionForWanted = false;
     platform::webSetTestMode(testMode != 0);
-    if (linkedPage >= 1 && linkedPage <= PAGE_COUNT) {
+    if (linkedPage >= 1 && linkedPage <= content::PAGE_COUNT) {
         programOptions.startPage = linkedPage;
         programOptions.skipIntro = true;
     }
@@ -150,7 +150,7 @@ int korvanePhase() {
 // compiled-in issue; taken later, the start-up steps that need it follow, and a hand-over that
 // waited for it begins.
 int korvaneReaderData(const uint8_t* data, int size) {
-    if (size < 0 || !takeReaderData(data, static_cast<uint32_t>(size))) return 0;
+    if (size < 0 || !content::takeReaderData(data, static_cast<uint32_t>(size))) return 0;
     if (phase == Phase::NotStarted) return 1;
     finishStartUpWithReaderData();
     if (phase == Phase::AwaitingReader) beginHandOver();
@@ -165,14 +165,14 @@ int korvaneCurrentPage() { return reader::reader.displayedPage; }
 int korvaneCurrentLine() { return reader::reader.scrollLine + 1; }
 
 // The page's title (UTF-8, NUL-terminated), for the document's title; empty for no such page.
-const char* korvanePageTitle(int page) { return page >= 1 && page <= PAGE_COUNT ? PageTitles[page].c_str() : ""; }
+const char* korvanePageTitle(int page) { return page >= 1 && page <= content::PAGE_COUNT ? content::PageTitles[page].c_str() : ""; }
 
 // 1 while a place asked for is not reached yet.
 int korvaneGoingTo() { return wantedPage != 0 ? 1 : 0; }
 
 // Goes to the page (1..13) and line (from 1) once the reader runs and no transition does.
 void korvaneGoTo(int page, int line) {
-    if (page < 1 || page > PAGE_COUNT) return;
+    if (page < 1 || page > content::PAGE_COUNT) return;
     wantedPage = page;
     wantedLine = line < 1 ? 1 : line;
     transitionForWanted = false;

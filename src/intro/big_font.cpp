@@ -47,7 +47,7 @@ void prepareIntroFontFrom(const uint8_t* sheet, const uint8_t* palette) {
 void prepareIntroFont() {
     // An asset of another size would be read past its end; a missing one leaves the font blank.
     static const uint8_t BLANK_SHEET[FONT_SHEET_WIDTH * FONT_SHEET_ROWS] = {};
-    const EmbeddedBytes sheet = issueAsset(ASSET_INTRO_FONT_SHEET), palette = issueAsset(ASSET_INTRO_FONT_PALETTE);
+    const content::EmbeddedBytes sheet = content::issueAsset(content::ASSET_INTRO_FONT_SHEET), palette = content::issueAsset(content::ASSET_INTRO_FONT_PALETTE);
     bool sheetFits = sheet.data && sheet.size >= sizeof BLANK_SHEET;
     bool paletteFits = palette.data && palette.size >= 768;
     prepareIntroFontFrom(sheetFits ? sheet.data : BLANK_SHEET, paletteFits ? palette.data : BLANK_SHEET);

@@ -93,7 +93,7 @@ void prepareIntroLogoFrom(const uint8_t* palette, const uint8_t* image) {
 void prepareIntroLogo() {
     // An asset of another size would be read past its end; a missing one leaves the logo blank.
     static const uint8_t BLANK_LOGO[LOGO_WIDTH * LOGO_IMAGE_ROWS] = {};
-    const EmbeddedBytes palette = issueAsset(ASSET_INTRO_LOGO_PALETTE), image = issueAsset(ASSET_INTRO_LOGO_IMAGE);
+    const content::EmbeddedBytes palette = content::issueAsset(content::ASSET_INTRO_LOGO_PALETTE), image = content::issueAsset(content::ASSET_INTRO_LOGO_IMAGE);
     bool paletteFits = palette.data && palette.size >= 768;
     bool imageFits = image.data && image.size >= sizeof BLANK_LOGO;
     prepareIntroLogoFrom(paletteFits ? palette.data : BLANK_LOGO, imageFits ? image.data : BLANK_LOGO);
@@ -101,7 +101,7 @@ void prepareIntroLogo() {
 
 void resetIntroScene() {
     intro = IntroScene{};
-    intro.introTexts = NormalIntroTextSet;
+    intro.introTexts = content::NormalIntroTextSet;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -147,7 +147,7 @@ void drawLogoAndText() {
         drawLogo(LOGO_X, LOGO_Y);
         drawLine(1);
     }
-    for (int n = 2; n <= INTRO_LINE_COUNT; ++n) drawLine(n);
+    for (int n = 2; n <= content::INTRO_LINE_COUNT; ++n) drawLine(n);
 }
 
 void composeIntroFrame() {
@@ -191,8 +191,8 @@ void pollHiddenSwitch() {
     int32_t x = platform::keyState(platform::VK_X);
     if (intro.alternativeTextActive != 0 || !platform::hiddenKeysTogether(j, q, x)) return;
     intro.alternativeTextActive = 1;
-    for (int n = 1; n <= INTRO_LINE_COUNT; ++n) intro.introTexts.lines[n] = AlternativeIntroTextSet.lines[n];
-    intro.introTexts.scroller = AlternativeIntroTextSet.scroller;
+    for (int n = 1; n <= content::INTRO_LINE_COUNT; ++n) intro.introTexts.lines[n] = content::AlternativeIntroTextSet.lines[n];
+    intro.introTexts.scroller = content::AlternativeIntroTextSet.scroller;
     intro.scrollIndex = 1;
     intro.scrollOffset = 0.0;
 }

@@ -31,7 +31,7 @@ constexpr int FONT_SHEET_WIDTH = 1024;
 constexpr int FONT_SHEET_ROWS = 16;
 constexpr int BIG_GLYPH_SIZE = 16;
 constexpr int BIG_GLYPH_COUNT = 64;      // character codes 32..95, glyph numbers 1..64
-constexpr int FIRST_BIG_CHAR = INTRO_FIRST_CHAR;  // glyph 1
+constexpr int FIRST_BIG_CHAR = content::INTRO_FIRST_CHAR;  // glyph 1
 
 constexpr int SCROLLER_Y = 482;          // the one row at which big glyphs are clipped
 constexpr int SCROLLER_CLIP_LEFT = 51;   // visible scroller columns 51..749
@@ -50,7 +50,7 @@ struct IntroLine {
     uint32_t colour;
 };
 // Top row and colour of lines 1..5 (element 0 unused).
-constexpr IntroLine INTRO_LINES[INTRO_LINE_COUNT + 1] = {
+constexpr IntroLine INTRO_LINES[content::INTRO_LINE_COUNT + 1] = {
     {0, 0}, {185, 0xFFFFFF}, {370, 0xFFFFFF}, {394, 0x000000}, {434, 0x000000}, {524, 0xFFFFFF},
 };
 
@@ -80,7 +80,7 @@ struct IntroScene {
                                         // position of the character in slot 0
     double scrollOffset = 0.0;          // drawScroller (pollHiddenSwitch puts it back to 0): pixel offset
                                         // of every slot, 0, then -2 .. -16
-    IntroTextSet introTexts;            // pollHiddenSwitch: the texts shown now, the normal set, later the
+    content::IntroTextSet introTexts;            // pollHiddenSwitch: the texts shown now, the normal set, later the
                                         // alternative
 };
 extern IntroScene intro;

@@ -9,8 +9,8 @@ int currentTune = 1;
 
 void startTune(int tune) {
     platform::playModule(nullptr, 0, 0);
-    if (tune >= 1 && tune <= TUNE_COUNT)
-        platform::playModule(TuneTable[tune].module, static_cast<uint32_t>(TuneTable[tune].size), 1);
+    if (tune >= 1 && tune <= content::TUNE_COUNT)
+        platform::playModule(content::TuneTable[tune].module, static_cast<uint32_t>(content::TuneTable[tune].size), 1);
 }
 
 void chooseTune(int tune) {

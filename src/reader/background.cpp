@@ -31,7 +31,7 @@ void decodeBackgroundFrom(const uint8_t* file) {
 }
 
 void decodeBackground() {
-    const EmbeddedBytes bitmap = issueAsset(ASSET_BACKGROUND);
+    const content::EmbeddedBytes bitmap = content::issueAsset(content::ASSET_BACKGROUND);
     if (bitmap.data && bitmap.size >= BITMAP_PIXEL_DATA + render::SCREEN_PIXELS * 3u) decodeBackgroundFrom(bitmap.data);
 }
 

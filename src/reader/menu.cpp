@@ -30,23 +30,23 @@ constexpr int SCROLL_BAR_RIGHT = 778;
 constexpr int SCROLL_BAR_TOP = THUMB_TOP;
 constexpr int SCROLL_BAR_BOTTOM = VIEW_HEIGHT + 156;
 
-bool inside(const ButtonRow& b, int x, int y) { return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h; }
+bool inside(const content::ButtonRow& b, int x, int y) { return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h; }
 
 bool scrollable() { return reader.PageLineCount > VISIBLE_LINES; }
 
 void blendButton(int button, int alpha, uint32_t colour) {
-    const ButtonRow& b = ButtonTable[button];
+    const content::ButtonRow& b = content::ButtonTable[button];
     render::fillBlendedRect(b.x, b.y, b.w, b.h, alpha, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
 }
 
 void drawImage(const uint32_t* image, int x, int y) {
-    for (int row = 0; row < SPRITE_SIZE; ++row) {
+    for (int row = 0; row < content::SPRITE_SIZE; ++row) {
         const long long screenY = static_cast<long long>(y) + row;
         if (screenY < 1 || screenY > render::SCREEN_HEIGHT - 1) continue;
-        for (int col = 0; col < SPRITE_SIZE; ++col) {
+        for (int col = 0; col < content::SPRITE_SIZE; ++col) {
             const long long screenX = static_cast<long long>(x) + col;
             if (screenX < 1 || screenX > render::SCREEN_WIDTH - 1) continue;
-            const uint32_t c = image[row * SPRITE_SIZE + col];
+            const uint32_t c = image[row * content::SPRITE_SIZE + col];
             if (c != 0) render::Framebuffer[screenY * render::SCREEN_WIDTH + screenX] = c;
         }
     }
@@ -55,8 +55,8 @@ void drawImage(const uint32_t* image, int x, int y) {
 // Hit tests, glows, the text pointer and the autoscroll drag (skipped while the thumb is dragged).
 void hoverButtons(int mx, int my, bool buttonDown) {
     reader.scrollBarAlpha = std::max(reader.scrollBarAlpha - SCROLL_BAR_FADE_OUT, 0);
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        ButtonRow& b = ButtonTable[i];
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        content::ButtonRow& b = content::ButtonTable[i];
         b.isHot = 0;
         b.hoverAlpha = std::max(b.hoverAlpha - HOVER_FADE_OUT, 0);
         if (inside(b, reader.pointerX, reader.pointerY)) {
@@ -65,8 +65,8 @@ void hoverButtons(int mx, int my, bool buttonDown) {
             reader.pointerState = POINTER_OVER_BUTTON;
         }
     }
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        const ButtonRow& b = ButtonTable[i];
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        const content::ButtonRow& b = content::ButtonTable[i];
         if (b.hoverAlpha > 0) render::fillBlendedRect(b.x, b.y, b.w, b.h, b.hoverAlpha, b.red, b.green, b.blue);
     }
     if (scrollable() && reader.transitionState == TRANSITION_IDLE && VIEW_X <= reader.pointerX && reader.pointerX <= VIEW_X + VIEW_WIDTH &&
@@ -103,16 +103,16 @@ void scrollBar(bool buttonDown) {
 // What the buttons under the pointer do while the left button is held. No two rectangles of the
 // ButtonTable overlap, so at most one button acts.
 void clicks() {
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        if (!ButtonTable[i].isHot) continue;
-        const ButtonAction& action = BUTTON_ACTIONS[i];
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        if (!content::ButtonTable[i].isHot) continue;
+        const content::ButtonAction& action = content::BUTTON_ACTIONS[i];
         switch (action.kind) {
-            case ButtonKind::ShowPage:
-            case ButtonKind::ShowHiddenPage:
+            case content::ButtonKind::ShowPage:
+            case content::ButtonKind::ShowHiddenPage:
                 if (action.target != reader.currentPage && reader.transitionState == TRANSITION_IDLE)
                     choosePage(action.target);
                 break;
-            case ButtonKind::SoundSwitch:
+            case content::ButtonKind::SoundSwitch:
                 if (reader.clickCooldown > 0) break;
                 reader.soundOff += 1;
                 if (reader.soundOff == 1)
@@ -121,16 +121,16 @@ void clicks() {
                     music::startTune(music::currentTune);
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
                 break;
-            case ButtonKind::Exit: reader.quitRequested = true; break;
-            case ButtonKind::ChooseTune:
+            case content::ButtonKind::Exit: reader.quitRequested = true; break;
+            case content::ButtonKind::ChooseTune:
                 if (action.target == music::currentTune || reader.clickCooldown > 0) break;
                 reader.clickCooldown = CLICK_COOLDOWN_FRAMES;
                 reader.soundOff = 0;
                 music::chooseTune(action.target);
                 break;
-            case ButtonKind::None:
-            case ButtonKind::ScrollUp:  // held, not clicked: updateMenu scrolls
-            case ButtonKind::ScrollDown: break;
+            case content::ButtonKind::None:
+            case content::ButtonKind::ScrollUp:  // held, not clicked: updateMenu scrolls
+            case content::ButtonKind::ScrollDown: break;
         }
     }
     if (reader.soundOff > 1) reader.soundOff = 0;
@@ -138,10 +138,10 @@ void clicks() {
 
 // The scroll arrows scroll while the button is held on them, as the keys do.
 void scrollArrows() {
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        if (!ButtonTable[i].isHot) continue;
-        if (BUTTON_ACTIONS[i].kind == ButtonKind::ScrollDown) scrollDownStep();
-        if (BUTTON_ACTIONS[i].kind == ButtonKind::ScrollUp) scrollUpStep();
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        if (!content::ButtonTable[i].isHot) continue;
+        if (content::BUTTON_ACTIONS[i].kind == content::ButtonKind::ScrollDown) scrollDownStep();
+        if (content::BUTTON_ACTIONS[i].kind == content::ButtonKind::ScrollUp) scrollUpStep();
     }
 }
 
@@ -170,13 +170,13 @@ namespace {
 
 // The pages with a plate or tab of their own (not the hidden pixel's), in the order Tab visits them.
 struct PlatePages {
-    int page[PAGE_COUNT] = {};
+    int page[content::PAGE_COUNT] = {};
     int count = 0;
 };
 constexpr PlatePages platePages() {
     PlatePages pages;
-    for (int page = 1; page <= PAGE_COUNT; ++page)
-        if (buttonOf(ButtonKind::ShowPage, page) != 0) pages.page[pages.count++] = page;
+    for (int page = 1; page <= content::PAGE_COUNT; ++page)
+        if (content::buttonOf(content::ButtonKind::ShowPage, page) != 0) pages.page[pages.count++] = page;
     return pages;
 }
 constexpr PlatePages PLATE_PAGES = platePages();
@@ -203,7 +203,7 @@ void startWithSoundOff() { reader.soundOff = 1; }
 void takeWheelPosition() { reader.previousWheel = platform::wheelPosition(); }
 
 void openOnPage(int page) {
-    if (page < 1 || page > PAGE_COUNT) return;
+    if (page < 1 || page > content::PAGE_COUNT) return;
     reader.currentPage = page;
 }
 
@@ -236,22 +236,22 @@ void updateMenu() {
 }
 
 void drawHighlights() {
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        const ButtonAction& action = BUTTON_ACTIONS[i];
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        const content::ButtonAction& action = content::BUTTON_ACTIONS[i];
         switch (action.box) {
-            case SelectionBox::PagePlate:
+            case content::SelectionBox::PagePlate:
                 if (reader.currentPage == action.target) blendButton(i, HIGHLIGHT_ALPHA, PAGE_PLATE_BOX_COLOUR);
                 break;
-            case SelectionBox::PageTab:
+            case content::SelectionBox::PageTab:
                 if (reader.currentPage == action.target) blendButton(i, HIGHLIGHT_ALPHA, PAGE_TAB_BOX_COLOUR);
                 break;
-            case SelectionBox::SoundOff:
+            case content::SelectionBox::SoundOff:
                 if (reader.soundOff == 1) blendButton(i, HIGHLIGHT_ALPHA, SOUND_OFF_BOX_COLOUR);
                 break;
-            case SelectionBox::Tune:
+            case content::SelectionBox::Tune:
                 if (music::currentTune == action.target) blendButton(i, HIGHLIGHT_ALPHA, TUNE_BOX_COLOUR);
                 break;
-            case SelectionBox::None: break;
+            case content::SelectionBox::None: break;
         }
     }
 }
@@ -259,9 +259,9 @@ void drawHighlights() {
 void drawPointer(int x, int y) {
     static constexpr int IMAGE_OF_STATE[4] = {1, 3, 2, 4};
     const int image = reader.pointerState >= 0 && reader.pointerState <= 3 ? IMAGE_OF_STATE[reader.pointerState] : 1;
-    drawImage(PointerSprites[image], x, y);
+    drawImage(content::PointerSprites[image], x, y);
 }
 
-void drawAnchorMark(int x, int y) { drawImage(PointerSprites[ANCHOR_IMAGE], x, y); }
+void drawAnchorMark(int x, int y) { drawImage(content::PointerSprites[ANCHOR_IMAGE], x, y); }
 
 }  // namespace korvane::reader

@@ -177,11 +177,11 @@ void drawTextLineFromSheet(int y, const std::string& text, int variant) {
 int lastScrollLine() { return std::max(0, reader.PageLineCount - VISIBLE_LINES); }
 
 void loadPage(int page) {
-    if (page < 1 || page > PAGE_COUNT) return;
+    if (page < 1 || page > content::PAGE_COUNT) return;
     reader.displayedPage = page;
     reader.PageLineCount = 1;
     for (int line = 0; line < PAGE_VIEW_LINES; ++line) {
-        reader.PageView[line] = PageStore[line][page];
+        reader.PageView[line] = content::PageStore[line][page];
         if (reader.PageLineCount == 1 && reader.PageView[line] == "<END>") reader.PageLineCount = line;
     }
     reader.scrollLine = 1;
@@ -254,7 +254,7 @@ void drawTextLineOnBackground(int line, int y, const std::string& text, int vari
 
 void drawPageLines(int firstLine, bool onBackground) {
     ViewBackground background{onBackground};
-    const int column = reader.displayedPage >= 1 && reader.displayedPage <= PAGE_COUNT ? reader.displayedPage : 0;
+    const int column = reader.displayedPage >= 1 && reader.displayedPage <= content::PAGE_COUNT ? reader.displayedPage : 0;
     const int lastLine = std::min(reader.PageLineCount, PAGE_VIEW_LINES);
     int y = reader.pixelOffset + VIEW_Y - LINE_HEIGHT;
     // A line draws only in its own LINE_HEIGHT rows, and the lines go down the screen: the
@@ -263,12 +263,12 @@ void drawPageLines(int firstLine, bool onBackground) {
         if (line < 0) continue;
         const std::string& text = reader.PageView[line];
         int style = 0;
-        if (text.size() >= 4 && text[0] == '<' && isHeadingTag(text, &style)) {
+        if (text.size() >= 4 && text[0] == '<' && content::isHeadingTag(text, &style)) {
             background.copyTo(y + LINE_HEIGHT);
             drawHeadingBar(style, y, onBackground);
             continue;
         }
-        const int variant = LineColourTable[line][column];
+        const int variant = content::LineColourTable[line][column];
         if (onBackground) {
             // The background beneath the line's glyphs is painted over in every row drawn.
             int from = 0, to = 0;

@@ -13,9 +13,9 @@ void resetReaderState() {
     // (the browser's stack is small) and copy over.
     std::destroy_at(&reader);
     std::construct_at(&reader);
-    for (int i = 1; i <= BUTTON_COUNT; ++i) {
-        ButtonTable[i].hoverAlpha = HOVER_ALPHA_MAX;
-        ButtonTable[i].isHot = 0;
+    for (int i = 1; i <= content::BUTTON_COUNT; ++i) {
+        content::ButtonTable[i].hoverAlpha = HOVER_ALPHA_MAX;
+        content::ButtonTable[i].isHot = 0;
     }
 }
 

@@ -21,8 +21,8 @@ constexpr int ROW_VIEWING = 61, ROW_PAGE_TITLE = 74, ROW_MODULE = 87, ROW_TUNE_T
 constexpr int ROW_COMPOSED_BY = 114, ROW_COMPOSER = 127, ROW_TIME = 141;
 
 // The issue compiler holds the heading and the credits to what these strips show whole.
-static_assert((HEADING_RIGHT - HEADING_X + 1) / render::GLYPH_WIDTH == ISSUE_HEADING_MAX_LENGTH);
-static_assert((BOX_RIGHT - BOX_X + 1) / render::GLYPH_WIDTH == CREDIT_MAX_LENGTH);
+static_assert((HEADING_RIGHT - HEADING_X + 1) / render::GLYPH_WIDTH == content::ISSUE_HEADING_MAX_LENGTH);
+static_assert((BOX_RIGHT - BOX_X + 1) / render::GLYPH_WIDTH == content::CREDIT_MAX_LENGTH);
 
 void boxText(int y, std::string_view text, int variant) {
     render::drawGlyphText(BOX_X, y, text, BOX_X, BOX_RIGHT, BOX_TOP, BOX_BOTTOM, variant);
@@ -31,17 +31,17 @@ void boxText(int y, std::string_view text, int variant) {
 }  // namespace
 
 void drawStatusPanel() {
-    render::drawGlyphText(HEADING_X, HEADING_Y, IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
+    render::drawGlyphText(HEADING_X, HEADING_Y, content::IssueHeading, HEADING_X, HEADING_RIGHT, HEADING_Y, HEADING_BOTTOM,
                   render::VARIANT_PANEL_HEADING);
     boxText(ROW_VIEWING, "VIEWING:", render::VARIANT_PANEL_HEADING);
-    if (reader.currentPage >= 0 && reader.currentPage <= PAGE_COUNT) boxText(ROW_PAGE_TITLE, PageTitles[reader.currentPage], render::VARIANT_PANEL_VALUE);
+    if (reader.currentPage >= 0 && reader.currentPage <= content::PAGE_COUNT) boxText(ROW_PAGE_TITLE, content::PageTitles[reader.currentPage], render::VARIANT_PANEL_VALUE);
     boxText(ROW_MODULE, "MODULE PLAYING:", render::VARIANT_PANEL_HEADING);
     if (reader.soundOff == 1) {
         boxText(ROW_TUNE_TITLE, "Sound is switched off.", render::VARIANT_PANEL_VALUE);
-    } else if (music::currentTune >= 0 && music::currentTune <= TUNE_COUNT) {
-        boxText(ROW_TUNE_TITLE, TuneTable[music::currentTune].title, render::VARIANT_PANEL_VALUE);
+    } else if (music::currentTune >= 0 && music::currentTune <= content::TUNE_COUNT) {
+        boxText(ROW_TUNE_TITLE, content::TuneTable[music::currentTune].title, render::VARIANT_PANEL_VALUE);
         boxText(ROW_COMPOSED_BY, "COMPOSED BY:", render::VARIANT_PANEL_HEADING);
-        boxText(ROW_COMPOSER, TuneTable[music::currentTune].composer, render::VARIANT_PANEL_VALUE);
+        boxText(ROW_COMPOSER, content::TuneTable[music::currentTune].composer, render::VARIANT_PANEL_VALUE);
     }
     const platform::TimeOfDay now = platform::localTimeOfDay();
     char line[64];

@@ -22,7 +22,7 @@ bool bracePair(std::string_view text, size_t at) { return at + 2 < text.size() &
 int tickerCodeAt(std::string_view text, size_t at) {
     if (!bracePair(text, at)) return 0;
     for (int i = 0; i < 8; ++i)
-        if (text[at + 1] == TICKER_CODE_LETTERS[i]) return CODE_VARIANTS[i];
+        if (text[at + 1] == content::TICKER_CODE_LETTERS[i]) return CODE_VARIANTS[i];
     return 0;
 }
 
@@ -53,17 +53,17 @@ void changeTickerSpeed(int step) {
 
 void drawTicker() {
     reader.tickerColour = reader.tickerBaseColour;
-    const int length = static_cast<int>(TickerText.size());
+    const int length = static_cast<int>(content::TickerText.size());
     std::string_view window;
     if (reader.tickerStart >= 1 && reader.tickerStart <= length)
-        window = std::string_view(TickerText).substr(reader.tickerStart - 1, TICKER_WINDOW);
+        window = std::string_view(content::TickerText).substr(reader.tickerStart - 1, TICKER_WINDOW);
     drawTickerText(reader.tickerX, TICKER_Y, window, TICKER_CLIP_LEFT, TICKER_CLIP_RIGHT, TICKER_CLIP_TOP, TICKER_CLIP_BOTTOM);
 
     reader.tickerX += reader.tickerSpeed;
     // A code leaving the window on the left sets the colour the window starts in from then on.
     const auto codeAtStart = [&] {
         if (reader.tickerStart < 1) return;
-        const int variant = tickerCodeAt(TickerText, static_cast<size_t>(reader.tickerStart - 1));
+        const int variant = tickerCodeAt(content::TickerText, static_cast<size_t>(reader.tickerStart - 1));
         if (variant != 0) reader.tickerBaseColour = variant;
     };
     if (reader.tickerSpeed <= 0 && reader.tickerX < 0) {

@@ -174,7 +174,7 @@ void buildColourVariantsFrom(const uint8_t* palette, const uint8_t* sheet) {
 
 void buildColourVariants() {
     // The build embeds exactly 768 palette bytes and 24,576 sheet bytes.
-    const EmbeddedBytes palette = issueAsset(ASSET_READER_FONT_PALETTE), sheet = issueAsset(ASSET_READER_FONT_SHEET);
+    const content::EmbeddedBytes palette = content::issueAsset(content::ASSET_READER_FONT_PALETTE), sheet = content::issueAsset(content::ASSET_READER_FONT_SHEET);
     if (palette.size < 3 * PALETTE_ENTRIES || sheet.size < static_cast<uint32_t>(GLYPH_SHEET_WIDTH * GLYPH_SHEET_HEIGHT))
         return;
     buildColourVariantsFrom(palette.data, sheet.data);

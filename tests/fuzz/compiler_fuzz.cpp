@@ -40,6 +40,8 @@
 #include "../common/sanitizer_report.h"
 #include "compiler.h"
 
+using namespace korvane::content;
+
 namespace fs = std::filesystem;
 
 namespace {

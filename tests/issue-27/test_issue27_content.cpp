@@ -14,6 +14,8 @@
 #include "content/issue_data.h"
 #include "issue_sid.h"
 
+using namespace korvane::content;
+
 #define SKIP_UNLESS_ISSUE_27()                                                                     \
     if (IssueNumber != 27)                                                                         \
     GTEST_SKIP() << "the issue folder holds issue " << IssueNumber << ", not 27: issue 27's content " \

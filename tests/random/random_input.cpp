@@ -34,6 +34,7 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::intro;
 using namespace korvane::platform;

@@ -11,6 +11,8 @@
 #include "content/assets.h"
 #include "content/content.h"
 
+using namespace korvane::content;
+
 namespace {
 
 void clearPages() {

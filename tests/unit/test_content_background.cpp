@@ -10,6 +10,7 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
 using namespace korvane::reader;
 
 namespace {

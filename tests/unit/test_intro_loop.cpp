@@ -19,6 +19,7 @@
 #include "render/framebuffer.h"
 #include "test_intro_fixture.h"
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::intro;
 using namespace korvane::platform;

@@ -14,6 +14,8 @@
 
 #include "content/content.h"
 
+using namespace korvane::content;
+
 namespace {
 
 std::vector<uint8_t> readAsset(const std::string& name) {

@@ -26,6 +26,8 @@
 #include "content/assets.h"
 #include "cp437.h"
 
+using namespace korvane::content;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "content/assets.h"
 #include "content/issue_data.h"
 
+using namespace korvane::content;
+
 namespace fs = std::filesystem;
 
 namespace {

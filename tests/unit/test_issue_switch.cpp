@@ -17,6 +17,7 @@
 #include "reader/reader.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::platform;
 using namespace korvane::reader;

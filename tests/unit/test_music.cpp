@@ -12,6 +12,7 @@
 #include "music/music.h"
 #include "platform/fake/fake_platform.h"
 
+using namespace korvane::content;
 using namespace korvane::music;
 using namespace korvane::platform;
 

@@ -123,9 +123,9 @@ inline std::vector<SavedColumn>& savedColumns() {
 inline void restorePages() {
     auto& saved = savedColumns();
     for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-        for (int l = 0; l < PAGE_STORE_LINES; ++l) {
-            PageStore[l][it->page] = it->lines[l];
-            LineColourTable[l][it->page] = it->colours[l];
+        for (int l = 0; l < korvane::content::PAGE_STORE_LINES; ++l) {
+            korvane::content::PageStore[l][it->page] = it->lines[l];
+            korvane::content::LineColourTable[l][it->page] = it->colours[l];
         }
     saved.clear();
 }
@@ -134,18 +134,18 @@ inline void restorePages() {
 // gets the given colour variant, as page preprocessing would give it.
 inline void setPage(int page, const std::vector<std::string>& lines, int variant = 1) {
     SavedColumn column{page, {}, {}};
-    for (int l = 0; l < PAGE_STORE_LINES; ++l) {
-        column.lines.push_back(PageStore[l][page]);
-        column.colours.push_back(LineColourTable[l][page]);
-        PageStore[l][page].clear();
-        LineColourTable[l][page] = 0;
+    for (int l = 0; l < korvane::content::PAGE_STORE_LINES; ++l) {
+        column.lines.push_back(korvane::content::PageStore[l][page]);
+        column.colours.push_back(korvane::content::LineColourTable[l][page]);
+        korvane::content::PageStore[l][page].clear();
+        korvane::content::LineColourTable[l][page] = 0;
     }
     savedColumns().push_back(std::move(column));
     for (size_t i = 0; i < lines.size(); ++i) {
-        PageStore[i + 1][page] = lines[i];
-        LineColourTable[i + 1][page] = variant;
+        korvane::content::PageStore[i + 1][page] = lines[i];
+        korvane::content::LineColourTable[i + 1][page] = variant;
     }
-    PageStore[lines.size() + 1][page] = "<END>";
+    korvane::content::PageStore[lines.size() + 1][page] = "<END>";
 }
 
 // n lines "L0001 ..." numbered from 1, each 80 characters long.

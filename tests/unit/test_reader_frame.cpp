@@ -11,6 +11,7 @@
 #include "reader/background.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::content;
 using namespace korvane::platform;
 using namespace korvane::reader;
 using namespace korvane::render;

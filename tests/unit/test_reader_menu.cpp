@@ -11,6 +11,7 @@
 #include "reader/background.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::music;
 using namespace korvane::platform;

@@ -6,6 +6,7 @@
 
 #include "test_reader_fixture.h"
 
+using namespace korvane::content;
 using namespace korvane::platform;
 using namespace korvane::reader;
 

@@ -7,6 +7,7 @@
 #include "content/issue_data.h"
 #include "test_reader_fixture.h"
 
+using namespace korvane::content;
 using namespace korvane::platform;
 using namespace korvane::reader;
 using namespace korvane::render;

@@ -10,6 +10,7 @@
 #include "platform/fake/fake_platform.h"
 #include "reader/reader.h"
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::platform;
 using namespace korvane::reader;

@@ -24,6 +24,8 @@
 #include "file_output.h"
 #include "intro/intro_scene.h"
 
+using namespace korvane::content;
+
 namespace {
 
 constexpr double LETTER_ASPECT = 1.6;  // width over height of one letter of the logo

@@ -112,7 +112,7 @@ bool addDepfile(const std::string& depfile, std::vector<std::pair<std::string, s
                 const std::vector<std::string>& filesRead, Diagnostics& diag);
 
 // One piece of the web edition's reader data (content/assets.h), appended to `file`.
-void appendReaderDataPiece(std::string& file, ReaderDataKind kind, uint32_t number, std::string_view bytes);
+void appendReaderDataPiece(std::string& file, korvane::content::ReaderDataKind kind, uint32_t number, std::string_view bytes);
 
 // The real path of a file or folder, or "" when it does not exist.
 std::string realPath(const std::string& path);
@@ -141,7 +141,7 @@ std::string factsForCmake(const IssueFacts& facts);
 
 // Texts: the issue file, pages, ticker, intro texts, tune credits, into *out (the fields of the
 // texts). True when none of them broke a rule (errors reported before the call do not count).
-bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out);
+bool readIssueTexts(const IssueFolder& issue, Diagnostics& diag, korvane::content::IssueInMemory* out);
 // The same, then writes <out>/issue_texts.cpp and <out>/issue_facts.cmake when all is well, and,
 // when `depfile` is given, the files read there. With `readerData`, the pages are left out of
 // issue_texts.cpp and written there instead, as the web edition's reader data.
@@ -156,7 +156,7 @@ struct AssetChecks {
 };
 // Assets: sizes, headers and a trial render of every tune; each file's bytes into out->assets.
 // True when none of them broke a rule.
-bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out,
+bool readIssueAssets(const IssueFolder& issue, Diagnostics& diag, korvane::content::IssueInMemory* out,
                      const AssetChecks& checks = AssetChecks{});
 // The same, then writes <out>/issue_assets.S and <out>/issue_assets.cpp when all is well, and,
 // when `depfile` is given, the files read there. With `readerData`, the assets the intro does not
@@ -166,4 +166,4 @@ bool compileAssets(const IssueFolder& issue, const std::string& outDir, Diagnost
                    const std::string& readerData = "");
 
 // The whole folder: texts, then assets. True when it keeps every rule; *out is whole only then.
-bool readIssue(const IssueFolder& issue, Diagnostics& diag, IssueInMemory* out, const AssetChecks& checks = AssetChecks{});
+bool readIssue(const IssueFolder& issue, Diagnostics& diag, korvane::content::IssueInMemory* out, const AssetChecks& checks = AssetChecks{});

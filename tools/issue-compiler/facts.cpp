@@ -8,6 +8,8 @@
 #include "compiler.h"
 #include "content/tables.h"
 
+using namespace korvane::content;
+
 namespace {
 
 struct Field {

@@ -9,6 +9,8 @@
 #include "file_output.h"
 #include "system_files.h"
 
+using namespace korvane::content;
+
 namespace {
 
 // The length of the UTF-8 sequence starting at text[i] and its code point, or 0 when the bytes

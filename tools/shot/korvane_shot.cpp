@@ -59,6 +59,7 @@
 #include "video_sound.h"
 #endif
 
+using namespace korvane::content;
 using namespace korvane::core;
 using namespace korvane::platform;
 using namespace korvane::render;

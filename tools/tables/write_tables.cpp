@@ -8,6 +8,8 @@
 #include "file_output.h"
 #include "render/framebuffer.h"
 
+using namespace korvane::content;
+
 namespace {
 
 std::string quoted(const std::string& s) {

@@ -23,6 +23,7 @@
 #include "reader/ticker.h"
 #include "render/glyph_text.h"
 
+using namespace korvane::content;
 using namespace korvane::render;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "content/content.h"
 #include "platform/sdl/players/audio_output.h"
 
+using namespace korvane::content;
 using namespace korvane::platform;
 
 namespace {
