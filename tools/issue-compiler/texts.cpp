@@ -223,7 +223,9 @@ void checkSecrets(const std::string& file, int lineNo, const std::string& text, 
     std::string squeezed;  // upper case, without spaces
     for (char c : upper(text))
         if (c != ' ') squeezed += c;
-    const ButtonValues& hidden = BUTTON_VALUES[19];
+    constexpr int HIDDEN_BUTTON = buttonOf(ButtonKind::ShowHiddenPage);
+    static_assert(HIDDEN_BUTTON != 0, "the button table has a hidden pixel");
+    const ButtonValues& hidden = BUTTON_VALUES[HIDDEN_BUTTON];
     const std::string pixel = std::to_string(hidden.x) + "," + std::to_string(hidden.y);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (size_t at = squeezed.find(pixel); at != std::string::npos; at = squeezed.find(pixel, at + 1)) {
