@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     std::string err;
     switch (parseOptions(argc, argv, &programOptions, &err)) {
     case OptionsResult::Help:
-        std::fputs(helpText(KORVANE_REPORT_ADDRESS).c_str(), stdout);
+        std::fputs(helpText(programNameOf(argc > 0 ? argv[0] : nullptr), KORVANE_REPORT_ADDRESS).c_str(), stdout);
         return 0;
     case OptionsResult::Version:
         std::fputs(versionText(KORVANE_BUILD_COMMIT, KORVANE_COPYRIGHT, KORVANE_REPORT_ADDRESS).c_str(), stdout);

@@ -56,8 +56,22 @@ std::string quoted(const char* text) { return std::string("'") + text + "'"; }
 
 }  // namespace
 
-std::string helpText(const char* reportTo) {
-    return "Usage: korvane [OPTION]...\n"
+std::string programNameOf(const char* argv0) {
+    std::string name = argv0 ? argv0 : "";
+#ifdef _WIN32
+    const size_t folder = name.find_last_of("/\\");
+#else
+    const size_t folder = name.rfind('/');
+#endif
+    if (folder != std::string::npos) name.erase(0, folder + 1);
+#ifdef _WIN32
+    if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0) name.resize(name.size() - 4);
+#endif
+    return name.empty() ? "korvane" : name;
+}
+
+std::string helpText(const std::string& programName, const char* reportTo) {
+    return "Usage: " + programName + " [OPTION]...\n"
            "Shows this issue of KORVANE full screen: the intro, then the magazine.\n"
            "\n"
            "Options:\n"

@@ -30,9 +30,16 @@ constexpr int OPTIONS_ERROR_STATUS = 2;
 // Parses argv (--name, --name=value, -h) into *options; an error's one-line message goes to *err.
 OptionsResult parseOptions(int argc, char** argv, ProgramOptions* options, std::string* err);
 
+// The name the program was run as, for its usage line: argv[0] without its folders ("korvane-27"
+// for /usr/bin/korvane-27, "korvane" through the alternatives' link), "korvane" when there is none.
+std::string programNameOf(const char* argv0);
+
 // The --help text, and the --version text naming the issue and the commit the build came from, in
-// GNU's forms; reportTo is the address faults go to, copyright the code's copyright line.
-std::string helpText(const char* reportTo);
+// GNU's forms; programName is the name the usage line shows (programNameOf), reportTo the address
+// faults go to, copyright the code's copyright line. The --version line names the program by its
+// constant name, korvane, whatever it was run as: GNU's form wants the canonical name there, and
+// the issue stands in the version.
+std::string helpText(const std::string& programName, const char* reportTo);
 std::string versionText(const char* buildCommit, const char* copyright, const char* reportTo);
 
 }  // namespace korvane::core

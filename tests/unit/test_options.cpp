@@ -87,11 +87,31 @@ TEST(Options, HelpAndVersionPrintAndEnd) {
     size_t licence = version.find("MIT licence");
     size_t report = version.find("\nReport faults to <a@b.example>.\n");
     EXPECT_TRUE(built < copyright && copyright < licence && licence < report) << version;
-    EXPECT_NE(helpText("a@b.example").find("\nReport faults to <a@b.example>.\n"), std::string::npos);
+    EXPECT_NE(helpText("korvane", "a@b.example").find("\nReport faults to <a@b.example>.\n"), std::string::npos);
+}
+
+TEST(Options, TheUsageLineNamesTheProgramAsItWasRun) {
+    const struct {
+        const char* argv0;
+        const char* name;
+    } cases[] = {
+        {"/usr/bin/korvane-27", "korvane-27"},  // the issue's own program
+        {"/usr/bin/korvane", "korvane"},        // the alternatives' link
+        {"build/korvane", "korvane"},
+        {"korvane-28", "korvane-28"},
+        {"", "korvane"},
+        {nullptr, "korvane"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = programNameOf(c.argv0);
+        EXPECT_EQ(name, c.name) << (c.argv0 ? c.argv0 : "(none)");
+        const std::string help = helpText(name, "a@b.example");
+        EXPECT_EQ(help.substr(0, help.find('\n')), "Usage: " + std::string(c.name) + " [OPTION]...");
+    }
 }
 
 TEST(Options, HelpKeepsTheIssuesSecrets) {
-    const std::string help = helpText("a@b.example");
+    const std::string help = helpText("korvane", "a@b.example");
     // No page 11 (the key F11 is no page) and no J of the intro's keys.
     for (size_t at = help.find("11"); at != std::string::npos; at = help.find("11", at + 1))
         EXPECT_TRUE(at > 0 && help[at - 1] == 'F') << help.substr(at > 10 ? at - 10 : 0, 20);
