@@ -17,3 +17,26 @@ endforeach()
 file(INSTALL "${PACKAGE_GENERATED}/korvane.1.gz" DESTINATION "${prefix}/share/man/man1" RENAME "${name}.1.gz")
 file(INSTALL "${PACKAGE_GENERATED}/copyright" "${PACKAGE_GENERATED}/changelog.gz" DESTINATION "${prefix}/share/doc/${name}")
 file(INSTALL "${PACKAGE_GENERATED}/lintian-overrides" DESTINATION "${prefix}/share/lintian/overrides" RENAME "${name}")
+# A plain install (cmake --install) also gives the command korvane: a relative link to this issue's
+# program beside it, bin/korvane -> korvane-N, unless it already leads to a later issue's program
+# (as the alternatives system keeps the newest). The package makes no such link: its postinst
+# leaves korvane to update-alternatives (CPack sets KORVANE_INSTALL_FOR_PACKAGE).
+if(NOT KORVANE_INSTALL_FOR_PACKAGE)
+  set(link "$ENV{DESTDIR}${prefix}/bin/korvane")
+  set(keep FALSE)
+  if(IS_SYMLINK "${link}")
+    file(READ_SYMLINK "${link}" leads_to)
+    if(leads_to MATCHES "^korvane-([0-9]+)$" AND CMAKE_MATCH_1 GREATER KORVANE_ISSUE_NUMBER
+       AND EXISTS "$ENV{DESTDIR}${prefix}/bin/${leads_to}")
+      set(keep TRUE)
+    endif()
+  endif()
+  if(keep)
+    message(STATUS "Kept: ${link} -> ${leads_to}")
+  else()
+    message(STATUS "Linking: ${link} -> ${name}")
+    file(REMOVE "${link}")
+    file(CREATE_LINK "${name}" "${link}" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${prefix}/bin/korvane")
+  endif()
+endif()

@@ -5,7 +5,9 @@
 # temporary root with dpkg -x it holds the program (which runs), the entry, the icons, the man page
 # and the copyright file, all under the issue's name, with runtime dependencies found by
 # dpkg-shlibdeps. The man page lists every option and key,
-# and nothing that is installed gives away what the issue keeps for its readers to find.
+# and nothing that is installed gives away what the issue keeps for its readers to find. A plain
+# cmake --install also links bin/korvane to the issue's program; the package leaves that to the
+# alternatives system.
 set -uo pipefail
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -47,6 +49,32 @@ opaque=$(convert "$root/usr/share/icons/hicolor/64x64/apps/$name.png" -alpha ext
 awk -v o="$opaque" 'BEGIN { exit !(o > 0.15 && o < 0.9) }' || fail "the icon is $opaque opaque"
 
 "$root/usr/bin/$name" --version | grep -Eq '^korvane \(KORVANE\) [0-9]+$' || fail "the installed program does not run"
+# korvane itself is the alternatives system's (postinst): the package holds no such file.
+[[ -e "$root/usr/bin/korvane" || -L "$root/usr/bin/korvane" ]] && fail "the package holds usr/bin/korvane"
+# The usage line names the program as it was run.
+"$root/usr/bin/$name" --help | head -n1 | grep -qx "Usage: $name \[OPTION\]\.\.\." ||
+  fail "run as $name, --help begins: $("$root/usr/bin/$name" --help | head -n1)"
+
+# A plain install gives the command korvane too: bin/korvane -> korvane-N, relative, which runs;
+# a link that leads to a later issue's program stays, one to an earlier issue's is replaced.
+plain="$tmp/plain"
+plain_install() { cmake --install "$KORVANE_BUILD_DIR" --prefix "$plain" >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log"; fail "cmake --install failed"; }; }
+plain_install
+[[ -L "$plain/bin/korvane" && "$(readlink "$plain/bin/korvane")" == "$name" ]] ||
+  fail "plain install: bin/korvane is not a link to $name ($(ls -l "$plain/bin"))"
+"$plain/bin/korvane" --help | head -n1 | grep -qx 'Usage: korvane \[OPTION\]\.\.\.' ||
+  fail "plain install: korvane --help begins: $("$plain/bin/korvane" --help | head -n1)"
+later="korvane-$(( ${name#korvane-} + 1 ))"
+cp "$plain/bin/$name" "$plain/bin/$later"
+ln -sfn "$later" "$plain/bin/korvane"
+plain_install
+[[ "$(readlink "$plain/bin/korvane")" == "$later" ]] || fail "plain install replaced the link to the later $later"
+rm "$plain/bin/$later"
+ln -sfn korvane-1 "$plain/bin/korvane"
+touch "$plain/bin/korvane-1"
+plain_install
+[[ "$(readlink "$plain/bin/korvane")" == "$name" ]] || fail "plain install kept the link to the earlier korvane-1"
 
 man_text=$(MANWIDTH=100 man --warnings -l "$root/usr/share/man/man1/$name.1.gz" 2>"$tmp/man.err")
 [[ ! -s "$tmp/man.err" ]] || { cat "$tmp/man.err"; fail "the man page has formatting warnings"; }
@@ -64,4 +92,4 @@ done
 # The secrets: no word of page 11 or of the intro's three keys.
 installed_text=$(printf '%s\n' "$man_text"; cat "$root/usr/share/applications/$name.desktop"; "$root/usr/bin/$name" --help)
 grep -Eiq 'page[ =]*11\b|\bJ ?[+,] ?Q\b|three keys|three-key' <<<"$installed_text" && fail "the installed texts give away a secret"
-echo "PASS: $(basename "$deb"): lintian clean, entry valid, program, entry, icons and man page installed"
+echo "PASS: $(basename "$deb"): lintian clean, entry valid, program, entry, icons and man page installed; plain install links korvane"
