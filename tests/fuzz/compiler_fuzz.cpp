@@ -323,8 +323,10 @@ int main(int argc, char** argv) {
             if (written != outputs) failRun("accepted, but the outputs are not exactly those expected");
             for (const std::string& name : outputs) {
                 std::vector<uint8_t> text = readBytes(out / name);
-                const std::string tail(text.end() - std::min<size_t>(text.size(), 16), text.end());
-                const char* ending = name == "issue_assets.S" ? "@progbits\n" : name == "issue_facts.cmake" ? "\")\n" : "};\n";
+                const std::string tail(text.end() - std::min<size_t>(text.size(), 48), text.end());
+                const char* ending = name == "issue_assets.S"      ? "@progbits\n"
+                                     : name == "issue_facts.cmake" ? "\")\n"
+                                                                   : "};\n\n}  // namespace korvane::content\n";
                 if (tail.find(ending) == std::string::npos)
                     failRun(name + " is not written whole");
             }
