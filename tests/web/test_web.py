@@ -20,6 +20,7 @@ import unittest
 from html.parser import HTMLParser
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+from processes import cpu_seconds, page_processes  # noqa: E402  what a page costs
 from serve import SiteHandler  # noqa: E402  the bundled server's handler
 
 from selenium import webdriver
@@ -178,47 +179,6 @@ class ShotScript:
                 with open(os.path.join(out, name[0]), "rb") as f:
                     found[n] = rgb_of_png(f.read())
             return found
-
-
-TICK = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    """User and system time a process has used so far (0 once it is gone)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / TICK
-    except OSError:
-        return 0.0
-
-
-def descendants(root):
-    out = subprocess.run(["ps", "-e", "-o", "pid=,ppid="], capture_output=True, text=True, check=True).stdout.split()
-    children = {}
-    for pid, ppid in zip(out[::2], out[1::2]):
-        children.setdefault(int(ppid), []).append(int(pid))
-    found, todo = [], list(children.get(root, []))
-    while todo:
-        pid = todo.pop()
-        found.append(pid)
-        todo += children.get(pid, [])
-    return found
-
-
-def page_processes(browser):
-    """The browser's renderer processes and its GPU process (the one that composites, in software
-    here): the share of a core the page costs."""
-    found = []
-    for pid in descendants(browser.driver.service.process.pid):
-        try:
-            with open("/proc/%d/cmdline" % pid, "rb") as f:
-                line = f.read()
-        except OSError:
-            continue
-        if any(mark in line for mark in (b"--type=renderer", b"--renderer-client-id", b"--type=gpu-process", b"--gpu-preferences")):
-            found.append(pid)
-    return found
 
 
 class DesktopProgram:
@@ -637,13 +597,13 @@ class WebEditionTest(unittest.TestCase):
                     # Past the start-up glows of both.
                     wait_for("the page's reader", lambda: b.state()["phase"] == 2 and b.state()["frames"] >= 120)
                     wait_for("the desktop program's frames", lambda: desktop.frames() >= 120)
-                    pids = page_processes(b)
-                    web_cpu, desk_cpu = sum(map(cpu_seconds, pids)), cpu_seconds(desktop.program.pid)
+                    pids = page_processes(b.driver.service.process.pid)
+                    web_cpu, desk_cpu = cpu_seconds(pids), cpu_seconds([desktop.program.pid])
                     web_frames, desk_frames, t0 = b.state()["frames"], desktop.frames(), time.monotonic()
                     time.sleep(seconds)  # the measuring interval
                     elapsed = time.monotonic() - t0
-                    web = (sum(map(cpu_seconds, pids)) - web_cpu) / elapsed
-                    desk = (cpu_seconds(desktop.program.pid) - desk_cpu) / elapsed
+                    web = (cpu_seconds(pids) - web_cpu) / elapsed
+                    desk = (cpu_seconds([desktop.program.pid]) - desk_cpu) / elapsed
                     web_fps = (b.state()["frames"] - web_frames) / elapsed
                     desk_fps = (desktop.frames() - desk_frames) / elapsed
                 finally:

@@ -24,55 +24,17 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
+from processes import cpu_seconds, page_processes, process_tree
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SITE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] not in ("--starts", "--shares") else os.path.join(ROOT, "build-web", "site")
 SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1] not in ("--starts", "--shares") else 10.0
-TICK = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open("/proc/%d/stat" % pid) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total / TICK
-
-
-def tree(root):
-    out = subprocess.run(["ps", "-e", "-o", "pid=,ppid="], capture_output=True, text=True).stdout.split()
-    children = {}
-    for pid, ppid in zip(out[::2], out[1::2]):
-        children.setdefault(int(ppid), []).append(int(pid))
-    found, todo = [], [root]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo += children.get(p, [])
-    return found
-
-
-def page_processes(root):
-    """The browser's renderer processes and its GPU process: what the page costs."""
-    found = []
-    for pid in tree(root):
-        try:
-            with open("/proc/%d/cmdline" % pid, "rb") as f:
-                line = f.read()
-        except OSError:
-            continue
-        if any(mark in line for mark in (b"--type=renderer", b"--renderer-client-id", b"--type=gpu-process", b"--gpu-preferences")):
-            found.append(pid)
-    return found
 
 
 def share(root):
-    before, t0 = cpu_seconds(tree(root)), time.monotonic()
+    before, t0 = cpu_seconds(process_tree(root)), time.monotonic()
     time.sleep(SECONDS)
-    return (cpu_seconds(tree(root)) - before) / (time.monotonic() - t0)
+    return (cpu_seconds(process_tree(root)) - before) / (time.monotonic() - t0)
 
 
 def site_size(site=SITE):
