@@ -723,8 +723,10 @@ class WebEditionTest(unittest.TestCase):
             self.assertEqual(b.state()["compiledFrom"], "bytes")
         finally:
             QuietHandler.wasm_type = None
-        b.driver.get(self.base + "index.html")
-        wait_for("the page", lambda: b.js("return !!window.korvaneTest"))
+        # The right type again, in a browser of its own: the first one's service worker may already
+        # keep the engine as it came, with the wrong type, and would hand it out so.
+        b = self.browser()
+        b.open(self.base + "index.html")
         b.driver.find_element("id", "start").click()
         wait_for("the intro", lambda: b.state()["frames"] >= 1, 20)
         self.assertEqual(b.state()["compiledFrom"], "stream")
