@@ -453,14 +453,18 @@ def period_cents(seg, f_expect, window_cents=45.0):
     return 1200 * math.log2((k * RATE / lag) / f_expect)
 
 
+def render_probe(probe, tmp, name):
+    """A probe song rendered by xmp in mono, and the time each of its rows starts."""
+    xm = os.path.join(tmp, name + '.xm')
+    with open(xm, 'wb') as f:
+        f.write(probe.module())
+    return render_xmp(xm, os.path.join(tmp, name + '.wav')).mean(axis=1), row_times(probe)
+
+
 def tuning(song, tmp):
     """[(instrument key, note, tone, cents)] for every tone of every pitched instrument."""
     probe, plan = probe_song(song)
-    xm = os.path.join(tmp, 'probe.xm')
-    with open(xm, 'wb') as f:
-        f.write(probe.module())
-    x = render_xmp(xm, os.path.join(tmp, 'probe.wav')).mean(axis=1)
-    times = row_times(probe)
+    x, times = render_probe(probe, tmp, 'probe')
     out = []
     for key, name, row in plan:
         seg = x[int((times[row] + 0.12) * RATE):int(times[row + 20] * RATE)]
@@ -515,11 +519,7 @@ def movement(song, tmp):
         plan.append((key, common[key], row))
         row += 16
     probe.length = row
-    xm = os.path.join(tmp, 'move.xm')
-    with open(xm, 'wb') as f:
-        f.write(probe.module())
-    x = render_xmp(xm, os.path.join(tmp, 'move.wav')).mean(axis=1)
-    times = row_times(probe)
+    x, times = render_probe(probe, tmp, 'move')
     out = []
     for key, note, row in plan:
         at = [int((times[row] + t) * RATE) for t in MOVE_AT]
