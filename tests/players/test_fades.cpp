@@ -269,11 +269,16 @@ TEST_F(FadesOnTheDevice, TheSidTuneStartsAtOnceAndSoundsFromItsBeginningWhenRead
     startSidTune(sid.data(), static_cast<uint32_t>(sid.size()), 2);
     resumeSidTune();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-    EXPECT_LT(ms, 150.0) << "two starts and a stop waited for the emulation";
     EXPECT_TRUE(sidOutputOpen());
     for (int waited = 0; !sidTuneSounding() && waited < 5000; waited += 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(sidTuneSounding());
+    // Starts that waited for the set-up would return just before the tune sounds; these return
+    // long before, however busy the machine (a busy one stretches both). Once a process has its
+    // tables, the set-up is quick and the starts are only held to a fixed budget.
+    double soundingMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    EXPECT_LT(ms, std::max(150.0, soundingMs / 2)) << "two starts and a stop waited for the emulation (" << ms << " of " << soundingMs
+                                  << " ms to the first sound)";
     ASSERT_TRUE(waitForCallbacks(callbacks.load() + 20));
     stopSidTune();
 

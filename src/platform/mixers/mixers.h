@@ -63,6 +63,7 @@ private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
     bool loaded_ = false;
+    bool seedDither_ = false;  // the first render after a load seeds the library's dither
     const char* error_ = "";
     OutputFade fade_;
     // The DC blocker's state, one per channel: the last input and output.

@@ -48,10 +48,7 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector, SidEm
         error_ = "no tune";
         return false;
     }
-    // A fresh machine for every start, so nothing of an earlier tune lingers in the emulation. The
-    // library draws on the C library's random numbers while it builds the machine; seeding them
-    // here makes a second start in a process sound exactly like the first.
-    std::srand(SID_RANDOM_SEED);
+    // A fresh machine for every start, so nothing of an earlier tune lingers in the emulation.
     engine_ = std::make_unique<Engine>(emulation);
     Engine& e = *engine_;
     e.builder->create(e.player.info().maxsids());
@@ -94,6 +91,7 @@ bool SidMixer::load(const uint8_t* image, uint32_t size, int songSelector, SidEm
         return false;
     }
     fade_.restart(framesOf(SID_FADE_IN_MS));
+    seedDither_ = true;
     for (int c = 0; c < OUTPUT_CHANNELS; ++c) blockIn_[c] = blockOut_[c] = 0.0;
     loaded_ = true;
     return true;
@@ -108,6 +106,14 @@ void SidMixer::unload() {
 
 void SidMixer::render(int16_t* out, int frames) {
     uint_least32_t samples = static_cast<uint_least32_t>(frames * OUTPUT_CHANNELS);
+    // The library dithers every sample with the C library's random numbers, which the whole
+    // process shares. Seeding them as the tune's first buffer renders, on the thread that renders
+    // it, makes every start sound exactly alike, even while another start's machine is being set
+    // up on a thread of its own (and where each thread has numbers of its own).
+    if (seedDither_ && loaded_) {
+        std::srand(SID_RANDOM_SEED);
+        seedDither_ = false;
+    }
     uint_least32_t made = loaded_ && !fade_.silent() ? engine_->player.play(out, samples) : 0;
     if (made < samples) std::memset(out + made, 0, (samples - made) * sizeof(int16_t));
     // y[n] = x[n] - x[n-1] + r y[n-1]: the chip's offset decays with the corner's time constant.
