@@ -15,14 +15,38 @@
 
 namespace {
 
-// A fresh folder under the temporary folder, named in three scripts.
-std::string freshFolder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::string folder = utf8Path(temp) + "k\xC3\xB6rvane \xE2\x98\xBA \xD0\x96-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryW(widePath(folder).c_str(), nullptr);
-    return folder;
-}
+// A folder under the temporary folder, named in three scripts, that did not exist before: Wine
+// hands out the same process ids again once its server has restarted, so the id alone names a
+// folder an earlier run may have left. The folder and its files go when the test ends.
+class FreshFolder {
+public:
+    FreshFolder() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        const std::string stem = utf8Path(temp) + "k\xC3\xB6rvane \xE2\x98\xBA \xD0\x96-" + std::to_string(GetCurrentProcessId());
+        for (int n = 0; path_.empty(); ++n) {
+            const std::string candidate = stem + "-" + std::to_string(n);
+            if (CreateDirectoryW(widePath(candidate).c_str(), nullptr)) path_ = candidate;
+            else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
+    }
+    ~FreshFolder() {
+        if (path_.empty()) return;
+        WIN32_FIND_DATAW found;
+        HANDLE h = FindFirstFileW(widePath(path_ + "\\*").c_str(), &found);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                if (found.cFileName[0] != L'.') DeleteFileW((widePath(path_ + "\\") + found.cFileName).c_str());
+            while (FindNextFileW(h, &found));
+            FindClose(h);
+        }
+        RemoveDirectoryW(widePath(path_).c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string contents(const std::string& path) {
     HANDLE h = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -49,7 +73,9 @@ int entries(const std::string& folder) {
 }  // namespace
 
 TEST(WindowsFileCalls, OutputsReplaceWholeOrLeaveNothing) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    ASSERT_FALSE(fresh.path().empty()) << "no new folder in the temporary folder";
+    const std::string& folder = fresh.path();
     const std::string target = folder + "\\\xC3\xA9t\xC3\xA9.txt";
     std::string error;
     ASSERT_TRUE(writeWholeFile(target, "first", &error)) << error;
@@ -68,7 +94,9 @@ TEST(WindowsFileCalls, OutputsReplaceWholeOrLeaveNothing) {
 }
 
 TEST(WindowsFileCalls, WhatIsThereIsToldApart) {
-    const std::string folder = freshFolder();
+    const FreshFolder fresh;
+    ASSERT_FALSE(fresh.path().empty()) << "no new folder in the temporary folder";
+    const std::string& folder = fresh.path();
     ASSERT_TRUE(writeWholeFile(folder + "\\a.txt", "abc", nullptr));
     const std::string real = resolvedPath(folder + "/./a.txt");
     EXPECT_EQ(real, resolvedPath(folder) + "\\a.txt");
