@@ -11,6 +11,7 @@ import http.server
 import json
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -20,7 +21,7 @@ import unittest
 from html.parser import HTMLParser
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
-from processes import cpu_seconds, page_processes  # noqa: E402  what a page costs
+from processes import page_processes, thread_times, used_since  # noqa: E402  what a page costs
 from serve import SiteHandler  # noqa: E402  the bundled server's handler
 
 from selenium import webdriver
@@ -586,7 +587,12 @@ class WebEditionTest(unittest.TestCase):
         # machine under load) with the margin a loaded two-core machine with software compositing
         # still meets; the drawing path before it (a source canvas scaled into the shown one) took
         # 9 to 11 times at 1920 x 1080.
-        seconds, limit = 3.0, 9.0
+        # The CPU time is read to the nanosecond: in clock ticks the desktop program's few a second
+        # made the ratio of one 3 s interval swing from 4 to 7.7 times at one and the same cost.
+        # The ratio taken is the median of those of five one-second intervals: a burst of other
+        # work (another process, a collection in the browser) lifts one second to 7 times now and
+        # then, while a dearer drawing path costs more in every second.
+        seconds, intervals, limit = 1.0, 5, 9.0
         for width, height in [(800, 600), (1920, 1080)]:
             with self.subTest("%d x %d" % (width, height)):
                 desktop = DesktopProgram(width, height, "--skip-intro", "--page=1")
@@ -597,23 +603,25 @@ class WebEditionTest(unittest.TestCase):
                     # Past the start-up glows of both.
                     wait_for("the page's reader", lambda: b.state()["phase"] == 2 and b.state()["frames"] >= 120)
                     wait_for("the desktop program's frames", lambda: desktop.frames() >= 120)
-                    pids = page_processes(b.driver.service.process.pid)
-                    web_cpu, desk_cpu = cpu_seconds(pids), cpu_seconds([desktop.program.pid])
-                    web_frames, desk_frames, t0 = b.state()["frames"], desktop.frames(), time.monotonic()
-                    time.sleep(seconds)  # the measuring interval
-                    elapsed = time.monotonic() - t0
-                    web = (cpu_seconds(pids) - web_cpu) / elapsed
-                    desk = (cpu_seconds([desktop.program.pid]) - desk_cpu) / elapsed
-                    web_fps = (b.state()["frames"] - web_frames) / elapsed
-                    desk_fps = (desktop.frames() - desk_frames) / elapsed
+                    pids, desk_pids = page_processes(b.driver.service.process.pid), [desktop.program.pid]
+                    measured = []  # per interval: seconds, the web's CPU time and frames, the desktop's
+                    for _ in range(intervals):
+                        web_cpu, desk_cpu = thread_times(pids), thread_times(desk_pids)
+                        web_frames, desk_frames, t0 = b.state()["frames"], desktop.frames(), time.monotonic()
+                        time.sleep(seconds)  # one measuring interval
+                        measured.append((time.monotonic() - t0, used_since(web_cpu, thread_times(pids)),
+                                         b.state()["frames"] - web_frames,
+                                         used_since(desk_cpu, thread_times(desk_pids)), desktop.frames() - desk_frames))
                 finally:
                     desktop.close()
+                elapsed = sum(m[0] for m in measured)
+                web, web_fps, desk, desk_fps = [sum(m[i] for m in measured) / elapsed for i in range(1, 5)]
                 figures = "web %.3f of a core at %.0f fps, desktop %.3f at %.0f fps" % (web, web_fps, desk, desk_fps)
                 # Both run at the display's rate, 60 frames a second, unless the machine starves them.
                 self.assertGreater(web_fps, 30, figures)
                 self.assertGreater(desk_fps, 30, figures)
                 self.assertGreater(desk, 0.0, figures)
-                ratio = (web / web_fps) / (desk / desk_fps)
+                ratio = statistics.median((m[1] / m[2]) / (m[3] / m[4]) for m in measured if m[1] and m[2] and m[3] and m[4])
                 print("\n  %d x %d: %s: %.1f times the desktop's per frame" % (width, height, figures, ratio), file=sys.stderr)
                 self.assertLess(ratio, limit, figures)
 

@@ -22,6 +22,32 @@ def cpu_seconds(pids):
     return total / TICK
 
 
+def thread_times(pids):
+    """The time on a CPU of every thread of the given processes so far, by thread, in seconds to
+    the nanosecond: /proc/PID/stat counts in clock ticks (10 ms), and a program that uses a
+    twentieth of a core gathers only five of them a second."""
+    times = {}
+    for pid in pids:
+        try:
+            tids = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue  # the process has ended
+        for tid in tids:
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                    times[(pid, int(tid))] = int(f.read().split()[0]) / 1e9
+            except OSError:
+                pass  # the thread has ended
+    return times
+
+
+def used_since(before, after):
+    """The CPU time between two thread_times of the same processes: a thread begun in between
+    counts from nothing, one ended in between loses what it used since the first (threads end when
+    they have long been idle, so that is next to nothing)."""
+    return sum(t - before.get(tid, 0.0) for tid, t in after.items())
+
+
 def process_tree(root):
     """root and every process below it."""
     out = subprocess.run(["ps", "-e", "-o", "pid=,ppid="], capture_output=True, text=True, check=True).stdout.split()
