@@ -349,8 +349,10 @@ class WebEditionTest(unittest.TestCase):
         wait_for("the reader's tune", lambda: b.level() > LOUD, 10)
         sx, sy = centre(self.buttons[11])
         b.click(sx, sy)
+        clicked = b.state()["frames"]
         wait_for("silence after the mute tab", lambda: b.level() < SILENT, 5)
-        time.sleep(0.6)  # the tab's click cool-down
+        # The tab takes no click again for as many frames as its cool-down lasts.
+        wait_for("the tab's cool-down", lambda: b.state()["frames"] > clicked + tables()["click_cooldown_frames"] + 1)
         b.click(sx, sy)
         wait_for("the tune after the second click", lambda: b.level() > LOUD, 10)
 
@@ -652,6 +654,9 @@ class WebEditionTest(unittest.TestCase):
         b.key("keyDown", "PageDown", "PageDown", 34)
         wait_for("the page scrolled", lambda: b.js("return korvaneTest.line()") > 20)
         b.key("keyUp", "PageDown", "PageDown", 34)
+        # The line once the release is in (a key held half a second pages on by itself).
+        released = b.state()["frames"]
+        wait_for("the release", lambda: b.state()["frames"] > released + 1)
         line = b.js("return korvaneTest.line()")
         wait_for("the line in the address", lambda: address() == "#page=5&line=%d" % line, 5)
         self.assertEqual(b.js("return history.length"), entries + 1)

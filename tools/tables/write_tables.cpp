@@ -1,11 +1,12 @@
-// korvane-tables <out.json>: writes the engine's fixed tables (content/tables.h) and the frame's
-// size as JSON, for the generators in tools/ and the end-to-end scripts, so that none of them
-// keeps its own copy. The build runs it and writes build/tables.json.
+// korvane-tables <out.json>: writes the engine's fixed tables (content/tables.h), the frame's
+// size and the reader's click cool-down as JSON, for the generators in tools/ and the end-to-end
+// scripts, so that none of them keeps its own copy. The build runs it and writes build/tables.json.
 #include <cstdio>
 #include <string>
 
 #include "content/tables.h"
 #include "file_output.h"
+#include "reader/menu.h"
 #include "render/framebuffer.h"
 
 using namespace korvane::content;
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     json += "  \"ticker_codes\": " +
             list(TICKER_CODE_LETTERS, [](char c) { return quoted(std::string("{") + c + "}"); }) + ",\n";
     json += "  \"ticker_ending\": " + quoted(TICKER_ENDING) + ",\n";
+    json += "  \"click_cooldown_frames\": " + std::to_string(korvane::reader::CLICK_COOLDOWN_FRAMES) + ",\n";
     json += "  \"limits\": {\n";
     const struct {
         const char* name;
