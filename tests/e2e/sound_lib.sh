@@ -1,6 +1,6 @@
 # Helpers of the sound tests, on top of the shared harness: the program plays through SDL's disk
 # audio driver into $E2E_SOUND_FILE, in real time. Every output the players open starts the file
-# afresh (SDL truncates it), so a new output shows as the file getting shorter.
+# afresh (SDL opens it by its name and truncates it).
 E2E_SOUND_FILE="$E2E_TMP/sound.raw"
 E2E_SOUND_PROBE="$(dirname "${BASH_SOURCE[0]}")/sound_probe.py"
 
@@ -11,13 +11,22 @@ sound_recent_rms() { /usr/bin/python3 "$E2E_SOUND_PROBE" rms "$E2E_SOUND_FILE" "
 sound_fingerprint() { /usr/bin/python3 "$E2E_SOUND_PROBE" fingerprint "$E2E_SOUND_FILE" "$1"; }
 
 sound_at_least() { e2e_below "$1" "$(sound_seconds)"; }
-sound_shorter_than() { e2e_below "$(sound_seconds)" "$1"; }
 
 # Waits until the output has written the given seconds of sound.
 sound_wait_for() { e2e_wait_until "${2:-10}" sound_at_least "$1"; }
 
-# Waits until a new output has opened: the file starts again below the length it had.
-sound_wait_restart() { e2e_wait_until "${2:-5}" sound_shorter_than "$1"; }
+# A new output, told apart from the one before it however late the test looks: before the action
+# that should open one, sound_expect_output moves the file written so far aside (an output still
+# open writes on into the moved file), so the next output the program opens creates the file at its
+# name anew; sound_wait_output waits for it. A file that merely got shorter would show a new output
+# only until that output had written as much as the old one had: a poll a few seconds late missed it.
+SOUND_OUTPUTS=0
+sound_expect_output() {
+  SOUND_OUTPUTS=$((SOUND_OUTPUTS + 1))
+  if [[ -e "$E2E_SOUND_FILE" ]]; then mv "$E2E_SOUND_FILE" "$E2E_SOUND_FILE.$SOUND_OUTPUTS"; fi
+}
+sound_output_created() { [[ -e "$E2E_SOUND_FILE" ]]; }
+sound_wait_output() { e2e_wait_until "${1:-5}" sound_output_created; }
 
 # True while process PID holds FILE open.
 sound_holds() {

@@ -117,19 +117,19 @@ reader_expect_region mended before "the text area once mended" $TEXT_AREA 0 pane
 # --- a tune's module swapped: the new tune plays -------------------------------------------------
 sound_wait_for 2 || e2e_fail "tune 1 writes no sound"
 tune1=$(sound_fingerprint 1.5)
-written=$(sound_seconds)
 before=$(shown_count)
+sound_expect_output
 mv "$copy/assets/tune1.xm" "$E2E_TMP/tune1.xm"
 mv "$copy/assets/tune3.xm" "$copy/assets/tune1.xm"
 mv "$E2E_TMP/tune1.xm" "$copy/assets/tune3.xm"
 e2e_wait_until 10 mended || e2e_fail "the folder with the tunes swapped was not shown"
-sound_wait_restart "$written" || e2e_fail "the tune did not start again after its module changed"
+sound_wait_output || e2e_fail "the tune did not start again after its module changed"
 sound_wait_for 2 || e2e_fail "the new tune 1 writes no sound"
 swapped=$(sound_fingerprint 1.5)
 [[ "$swapped" != "$tune1" ]] || e2e_fail "tune 1 sounds as before its module changed"
-written=$(sound_seconds)
+sound_expect_output
 sound_click $(e2e_button 17)  # the tune 3 tab
-sound_wait_restart "$written" || e2e_fail "the tune 3 tab started no tune"
+sound_wait_output || e2e_fail "the tune 3 tab started no tune"
 sound_wait_for 2 || e2e_fail "tune 3 writes no sound"
 tune3=$(sound_fingerprint 1.5)
 [[ "$tune3" == "$tune1" ]] || e2e_fail "the tune 3 tab does not play the module that was tune 1's"

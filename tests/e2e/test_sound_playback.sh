@@ -19,10 +19,10 @@ rms=$(sound_recent_rms 1)
 e2e_log "intro: RMS $rms"
 
 # The hand-over: the SID output closes and tune 1 opens its own.
-intro=$(sound_seconds)
+sound_expect_output
 e2e_press Escape
 e2e_wait_for_reader
-sound_wait_restart "$intro" || e2e_fail "no new output after the intro ($(sound_seconds) s written)"
+sound_wait_output || e2e_fail "no new output after the intro"
 sound_wait_for 2 || e2e_fail "the reader writes no sound"
 rms=$(sound_recent_rms 1.5)
 e2e_below "$AUDIBLE" "$rms" || e2e_fail "no music in the reader (RMS $rms)"
@@ -38,17 +38,18 @@ e2e_wait_frames 60 || e2e_fail "the reader stopped presenting"
 e2e_log "switched off at $stopped s"
 
 # On again: tune 1 from its beginning, the same sound as after the hand-over.
+sound_expect_output
 sound_click $(e2e_button 11)
-sound_wait_restart "$stopped" || e2e_fail "no output after switching the sound on"
+sound_wait_output || e2e_fail "no output after switching the sound on"
 sound_wait_for 2 || e2e_fail "no sound after switching on"
 again=$(sound_fingerprint 1.5)
 [[ "$again" == "$tune1" ]] || e2e_fail "switching on did not start tune 1 from its beginning ($again)"
 e2e_log "switched on: tune 1 from its start"
 
 # Tune tab 2: another module from its beginning.
-before=$(sound_seconds)
+sound_expect_output
 sound_click $(e2e_button 16)
-sound_wait_restart "$before" || e2e_fail "no new output after the tune tab"
+sound_wait_output || e2e_fail "no new output after the tune tab"
 sound_wait_for 2 || e2e_fail "no sound after the tune tab"
 rms=$(sound_recent_rms 1.5)
 tune2=$(sound_fingerprint 1.5)
@@ -59,9 +60,9 @@ e2e_log "tune 2: RMS $rms, $tune2"
 # Off, then tune tab 3: the tab switches the sound on with its tune from the beginning.
 sound_click $(e2e_button 11)
 e2e_wait_until 5 sound_still || e2e_fail "sound goes on after the sound switch"
-stopped=$(sound_seconds)
+sound_expect_output
 sound_click $(e2e_button 17)
-sound_wait_restart "$stopped" || e2e_fail "the tune tab did not switch the sound on"
+sound_wait_output || e2e_fail "the tune tab did not switch the sound on"
 sound_wait_for 2 || e2e_fail "no sound after the tune tab"
 tune3=$(sound_fingerprint 1.5)
 [[ "$tune3" != "$tune1" && "$tune3" != "$tune2" ]] || e2e_fail "tab 3 did not play tune 3"
