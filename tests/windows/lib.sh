@@ -41,11 +41,18 @@ win_start_korvane() {
 # Waits until the intro shows (its red band, from its first frame on): the program takes keys.
 win_wait_intro() { e2e_wait_pixel 55 392 AA0000 30 || e2e_fail "the intro did not show"; }
 
-# A key held as a person holds it (a tap shorter than a frame is no press of Escape).
-win_press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
+# A key held as a person holds it, until what it does shows: the condition (a command) holds, or
+# SECONDS pass; false then. The program takes Escape only as a press it sees while the key is
+# down, and a loaded machine can let any fixed hold pass between two of its frames; the key down
+# on into the next screen is no new press.
+win_press() {  # win_press KEY SECONDS CONDITION...
+  local key=$1 seconds=$2 held
+  shift 2
+  xdotool keydown "$key"
+  e2e_wait_until "$seconds" "$@"
+  held=$?
+  xdotool keyup "$key"
+  return $held
 }
 
 # korvane-shot frames of one input script at several frame counts, each at another time of day

@@ -78,7 +78,7 @@ e2e_log "save to 'the saved issue is shown': ${times[*]} ms"
 WIN_SHOT_OPTIONS=(--issue "$copy")
 win_references changed 150 "${READER[@]}"
 win_expect_screen changed "--watch: page 1 after the save"
-win_press Escape
-e2e_wait_exit 10 || e2e_fail "Escape did not end the program"
+win_press Escape 10 e2e_ended || e2e_fail "Escape did not end the program"
+e2e_wait_exit 10 || e2e_fail "the program did not end"
 e2e_expect_status 0
 e2e_pass "--issue of the copy pixel-exact; broken folders 2 with the checker's messages; --watch shows a save (${times[*]} ms)"

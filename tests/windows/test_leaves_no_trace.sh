@@ -20,10 +20,9 @@ snapshot "$E2E_TMP/before.txt"
 win_start_xvfb
 win_start_korvane HOME="$E2E_TMP/home"
 win_wait_intro
-win_press Escape
-e2e_wait_for_reader 20
-win_press Escape
-e2e_wait_exit 10 || e2e_fail "Escape did not end the program"
+win_press Escape 20 e2e_reader_showing || e2e_fail "Escape in the intro showed no reader"
+win_press Escape 10 e2e_ended || e2e_fail "Escape did not end the program"
+e2e_wait_exit 10 || e2e_fail "the program did not end"
 e2e_expect_status 0
 snapshot "$E2E_TMP/after.txt"
 changes=$(diff "$E2E_TMP/before.txt" "$E2E_TMP/after.txt")

@@ -31,7 +31,7 @@ e2e_wait_until 30 near ||
 bars=$(convert "$E2E_TMP/screen.png" \( -clone 0 -crop 160x720+0+0 \) \( -clone 0 -crop 160x720+1120+0 \) -delete 0 \
   -append -format '%[fx:maxima.r + maxima.g + maxima.b]' info:)
 [[ "$bars" == 0 ]] || e2e_fail "the bars beside the frame are not black"
-win_press Escape
-e2e_wait_exit 10 || e2e_fail "Escape did not end the program"
+win_press Escape 10 e2e_ended || e2e_fail "Escape did not end the program"
+e2e_wait_exit 10 || e2e_fail "the program did not end"
 e2e_expect_status 0
 e2e_pass "1280 x 720 kept, frame at 1.2 x centred (distance $DISTANCE, to page 5 $OTHER), black bars"

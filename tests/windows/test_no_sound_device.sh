@@ -22,12 +22,10 @@ KORVANE_PID=$!
 E2E_PIDS+=($KORVANE_PID)
 e2e_wait_until 30 box_shown || e2e_fail "no \"Error\" box without a sound device"
 e2e_log "the box: $(error_box)"
-win_press Return
-e2e_wait_until 10 box_gone || e2e_fail "Return did not dismiss the box"
+win_press Return 10 box_gone || e2e_fail "Return did not dismiss the box"
 win_expect_screen intro "the intro after the box"
-win_press Escape
-e2e_wait_for_reader 20
-win_press Escape
-e2e_wait_exit 10 || e2e_fail "Escape in the reader did not end the program"
+win_press Escape 20 e2e_reader_showing || e2e_fail "Escape in the intro showed no reader"
+win_press Escape 10 e2e_ended || e2e_fail "Escape in the reader did not end the program"
+e2e_wait_exit 10 || e2e_fail "the program did not end"
 e2e_expect_status 0
 e2e_pass "the Error box, then the magazine without sound"

@@ -20,14 +20,15 @@ for presenter in renderer surface; do
   win_start_korvane KORVANE_PRESENTER=$presenter
   win_expect_screen intro "$presenter: the intro"
   e2e_reader_showing && e2e_fail "the reader shows before Escape"
-  win_press Escape
+  win_press Escape 30 e2e_reader_showing || e2e_fail "$presenter: Escape in the intro showed no reader"
   win_expect_screen page1 "$presenter: page 1, settled"
   xdotool mousemove 150 145 click 1 mousemove $PARK_X $PARK_Y
   win_expect_screen page5 "$presenter: page 5 from its plate"
-  win_press Next
+  # Page Down acts at its press, however short, and repeats when held: a tap.
+  xdotool key Next
   win_expect_screen page5-down "$presenter: page 5 after Page Down"
-  win_press Escape
-  e2e_wait_exit 10 || e2e_fail "$presenter: Escape in the reader did not end the program"
+  win_press Escape 10 e2e_ended || e2e_fail "$presenter: Escape in the reader did not end the program"
+  e2e_wait_exit 10 || e2e_fail "$presenter: the program did not end"
   e2e_expect_status 0
 done
 

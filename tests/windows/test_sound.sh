@@ -86,13 +86,12 @@ record_fades() {
     win_start_korvane SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$fifo" KORVANE_PRESENTER=surface
   fi
   e2e_wait_until 30 last_output_is 1 1.5 "$file" || e2e_fail "$edition: the intro tune did not sound"
-  win_press Escape
-  e2e_wait_until 30 e2e_reader_showing || e2e_fail "$edition: no reader after Escape"
+  win_press Escape 30 e2e_reader_showing || e2e_fail "$edition: no reader after Escape"
   e2e_wait_until 30 last_output_is 2 1.5 "$file" || e2e_fail "$edition: tune 1 did not sound after the hand-over"
   xdotool mousemove $MUTE_TAB_X $MUTE_TAB_Y click 1 mousemove $PARK_X $PARK_Y
   e2e_wait_until 10 faded_out "$file" || e2e_fail "$edition: the sound switch did not end the sound"
-  win_press Escape
-  e2e_wait_exit 10 || e2e_fail "$edition: Escape did not end the reader"
+  win_press Escape 10 e2e_ended || e2e_fail "$edition: Escape did not end the reader"
+  e2e_wait_exit 10 || e2e_fail "$edition: the program did not end"
   kill "$E2E_XVFB_PID" 2>/dev/null
 }
 record_fades native "$E2E_TMP/native-fades.raw"
