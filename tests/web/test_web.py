@@ -459,16 +459,27 @@ class WebEditionTest(unittest.TestCase):
                 self.assertTrue(state["worklet"])
                 self.assertEqual(b.js("return window.scriptProcessors"), 0)
                 if bytes_per_second < 0:
-                    # The hand-over's pause is no long task on the page's thread.
-                    wait_for("intro frame 60", lambda: b.state()["frames"] >= 60)
-                    since = b.js("return performance.now()")
-                    b.key("keyDown", "Escape", "Escape", 27)
-                    wait_for("the reader", lambda: b.state()["phase"] == 2)
-                    b.key("keyUp", "Escape", "Escape", 27)
-                    shown = b.state()["frames"]
-                    wait_for("the reader's frames", lambda: b.state()["frames"] > shown + 30)
-                    long = [t for t in b.js("return window.longTasks") if t[0] + t[1] > since]
-                    self.assertEqual(long, [], "long tasks from the hand-over on")
+                    # The hand-over's pause is no long task on the page's thread. The hand-over's
+                    # own work is some 10 ms in one frame, which a starved machine stretches past a
+                    # long task's 50 ms now and then (once in 20 runs on two loaded cores); a pause
+                    # held on the thread would make a long task of every hand-over, so the least of
+                    # up to three counts.
+                    for attempt in range(3):
+                        if attempt:
+                            b.driver.get(self.base + "index.html")
+                            wait_for("the start card", lambda: b.js("return !!window.korvaneTest"))
+                            b.driver.find_element("id", "start").click()
+                        wait_for("intro frame 60", lambda: b.state()["frames"] >= 60)
+                        since = b.js("return performance.now()")
+                        b.key("keyDown", "Escape", "Escape", 27)
+                        wait_for("the reader", lambda: b.state()["phase"] == 2)
+                        b.key("keyUp", "Escape", "Escape", 27)
+                        shown = b.state()["frames"]
+                        wait_for("the reader's frames", lambda: b.state()["frames"] > shown + 30)
+                        long = [t for t in b.js("return window.longTasks") if t[0] + t[1] > since]
+                        if not long:
+                            break
+                    self.assertEqual(long, [], "long tasks from the hand-over on, at each of three hand-overs")
 
     def test_intro_runs_while_the_readers_data_is_held_back(self):
         # The server holds the reader's data back: the intro starts and runs all the same; left, it
