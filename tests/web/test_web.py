@@ -38,17 +38,40 @@ SILENT = 1e-4    # RMS of the output once the sound is off
 HIDDEN_PAGE = 11
 
 
+class Line:
+    """A slow line that every response of the server shares, as the downloads of a page share a
+    reader's connection: each piece waits until those before it are through, and every request
+    waits its latency first. The server slows its sending itself: Chromium's own network emulation
+    now and then never delivered a response the server had sent on a loaded machine (the engine's
+    script, in 7 of 100 cold starts on two loaded cores), and the page waited for it until the test
+    gave up."""
+
+    def __init__(self, bytes_per_second, latency_ms):
+        self.rate, self.latency = bytes_per_second, latency_ms / 1000
+        self.lock = threading.Lock()
+        self.free_at = 0.0
+
+    def carry(self, size):
+        with self.lock:
+            self.free_at = max(time.monotonic(), self.free_at) + size / self.rate
+            through = self.free_at
+        time.sleep(max(0.0, through - time.monotonic()))
+
+
 class QuietHandler(SiteHandler):
     """The site as the bundled server sends it. A test may make it answer 404 for some paths, send
-    another file under a path, hold a path back until an event is set, or send the engine under
-    another type."""
+    another file under a path, hold a path back until an event is set, send the engine under
+    another type, or send everything over a slow Line."""
     missing = set()
     instead = {}
     held = {}
     wasm_type = None
+    line = None
 
     def send_head(self):
         path = self.path.split("?")[0].lstrip("/")
+        if self.line:
+            time.sleep(self.line.latency)
         if path in self.missing:
             self.send_error(404)
             return None
@@ -62,6 +85,16 @@ class QuietHandler(SiteHandler):
         if self.wasm_type and str(path).endswith(".wasm"):
             return self.wasm_type
         return super().type_of(path)
+
+    def copyfile(self, source, outputfile):
+        while True:
+            piece = source.read(16384)
+            if not piece:
+                return
+            line = QuietHandler.line  # read anew: a test may lift it while a file is on its way
+            if line:
+                line.carry(len(piece))
+            outputfile.write(piece)
 
 
 def hashed(name):
@@ -440,14 +473,13 @@ class WebEditionTest(unittest.TestCase):
             new PerformanceObserver((list) => { for (const e of list.getEntries())
                 window.longTasks.push([e.startTime, e.duration]); }).observe({ entryTypes: ['longtask'] });
         """
-        for what, bytes_per_second in [("loopback", -1), ("20 Mbit/s", 20e6 / 8)]:
+        for what, line in [("loopback", None), ("20 Mbit/s", Line(20e6 / 8, 5))]:
             with self.subTest(what):
                 b = self.browser(before_load=count_script_processors)
                 b.cdp("Network.enable", {})
                 b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
-                b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 5 if bytes_per_second > 0 else 0,
-                                                           "downloadThroughput": bytes_per_second,
-                                                           "uploadThroughput": bytes_per_second})
+                QuietHandler.line = line
+                self.addCleanup(setattr, QuietHandler, "line", None)
                 b.driver.get(self.base + "index.html")
                 wait_for("the start card", lambda: b.js("return !!window.korvaneTest"))
                 b.js("korvaneTest.watchSound(arguments[0])", SILENT)
@@ -458,7 +490,7 @@ class WebEditionTest(unittest.TestCase):
                 self.assertLessEqual(state["firstSoundFrame"], 6, "the tune came at frame %d" % state["firstSoundFrame"])
                 self.assertTrue(state["worklet"])
                 self.assertEqual(b.js("return window.scriptProcessors"), 0)
-                if bytes_per_second < 0:
+                if not line:
                     # The hand-over's pause is no long task on the page's thread. The hand-over's
                     # own work is some 10 ms in one frame, which a starved machine stretches past a
                     # long task's 50 ms now and then (once in 20 runs on two loaded cores); a pause
@@ -760,8 +792,8 @@ class WebEditionTest(unittest.TestCase):
         b.cdp("Network.enable", {})
         b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
         # 2 Mbit/s: the engine takes seconds to arrive.
-        b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 20,
-                                                   "downloadThroughput": 250000, "uploadThroughput": 250000})
+        QuietHandler.line = Line(250000, 20)
+        self.addCleanup(setattr, QuietHandler, "line", None)
         b.open(self.base + "index.html")
         self.assertEqual(b.state()["progress"], "")
         b.driver.find_element("id", "start").click()
@@ -770,8 +802,7 @@ class WebEditionTest(unittest.TestCase):
                  re.search(r"loading the engine: [1-9]\d? %", seen[-1]))
         self.assertTrue(b.js("return getComputedStyle(document.querySelector('#start .prompt')).visibility")
                         == "hidden", "the prompt still says click to start while loading")
-        b.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
-                                                   "downloadThroughput": -1, "uploadThroughput": -1})
+        QuietHandler.line = None
         wait_for("the first frame", lambda: b.state()["frames"] >= 1, 30)
         self.assertEqual(b.state()["progress"], "")
 
