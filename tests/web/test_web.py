@@ -791,12 +791,18 @@ class WebEditionTest(unittest.TestCase):
         b = self.browser()
         b.cdp("Network.enable", {})
         b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
-        # 2 Mbit/s: the engine takes seconds to arrive.
+        # 2 Mbit/s: the engine takes most of a second to arrive. The page fetches it at load, so it is
+        # held back until the click, which a slow machine might bring only after it was in.
         QuietHandler.line = Line(250000, 20)
+        release = threading.Event()
+        QuietHandler.held = {hashed("korvane-engine.wasm"): release}
         self.addCleanup(setattr, QuietHandler, "line", None)
+        self.addCleanup(setattr, QuietHandler, "held", {})
+        self.addCleanup(release.set)
         b.open(self.base + "index.html")
         self.assertEqual(b.state()["progress"], "")
         b.driver.find_element("id", "start").click()
+        release.set()
         seen = []
         wait_for("a share of the engine", lambda: seen.append(b.state()["progress"]) or
                  re.search(r"loading the engine: [1-9]\d? %", seen[-1]))
