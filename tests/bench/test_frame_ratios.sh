@@ -4,12 +4,12 @@
 # with randomly interleaved repetitions, and the least ratio of each pair over the processes must
 # meet its target (with a margin of RATIO_MARGIN, 10 % unless set, for a loaded machine).
 #
-# In each process the frame counts with its quickest repetition and the baseline with its median.
-# What else runs on the machine only adds time to a frame, and not evenly: a frame reads tables and
-# the picture it has just copied, which others' work on the shared cache pushes out, so a busy
-# spell makes a few of its repetitions dear while the plain copy, which streams, hardly notices.
-# The copy runs at two speeds that have nothing to do with the frame, from one process to the next
-# and at times within one, so its least time would count against the frame: its median stands.
+# In each process each benchmark counts with its quickest repetition. What else runs on the machine
+# only ever adds time, and not evenly: a frame reads tables and the picture it has just copied,
+# which others' work on the shared cache pushes out, so a busy spell makes some of its repetitions
+# dear while the plain copy, which streams, hardly notices; a median then puts the frame over its
+# target, or, when the copy's repetitions are the ones hit, makes it look cheap. One undisturbed
+# repetition of each in one process is enough.
 set -uo pipefail
 processes=${RATIO_PROCESSES:-5}
 margin=${RATIO_MARGIN:-1.10}
@@ -24,7 +24,7 @@ for ((p = 1; p <= processes; ++p)); do
   { echo "process $p"; cat "$out.one"; } >>"$out"
 done
 /usr/bin/python3 - "$margin" "$out" <<'EOF'
-import re, statistics, sys
+import re, sys
 
 margin, path = float(sys.argv[1]), sys.argv[2]
 processes, targets = [], {}
@@ -42,10 +42,14 @@ bad = len(targets) < 3
 if bad:
     print("FAIL: expected the reader, transition and intro ratios")
 for (frame, base), target in targets.items():
-    least = min(min(p[frame]) / statistics.median(p[base]) for p in processes)
+    if any(frame not in p or base not in p for p in processes):
+        print(f"FAIL {frame} / {base}: a process ran without them")
+        bad = True
+        continue
+    least = min(min(p[frame]) / min(p[base]) for p in processes)
     ok = least <= target * margin
     bad |= not ok
     print(f"{'ok  ' if ok else 'FAIL'} {frame} / {base}: least {least:.2f} of {len(processes)} processes "
-          f"(quickest frame, median baseline), target {target:.1f}{'' if ok else ' (over, with the margin too)'}")
+          f"(quickest repetitions), target {target:.1f}{'' if ok else ' (over, with the margin too)'}")
 sys.exit(1 if bad else 0)
 EOF
