@@ -85,6 +85,9 @@ e2e_start_xvfb() {
 KORVANE_ARGS=()
 e2e_start_korvane() {
   E2E_COUNT_FILE="$E2E_TMP/presented"
+  # The count starts afresh: a program started before this one left its count in the file, and
+  # until this one presents its first frame the waits below would count on from there.
+  rm -f "$E2E_COUNT_FILE"
   env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
     LD_PRELOAD="$E2E_PRESENT_COUNTER" KORVANE_PRESENT_COUNT_FILE="$E2E_COUNT_FILE" "$@" \
     "$KORVANE_BIN" "${KORVANE_ARGS[@]}" >"$E2E_TMP/korvane.out" 2>"$E2E_TMP/korvane.err" &

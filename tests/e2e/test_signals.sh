@@ -25,6 +25,7 @@ e2e_expect_status 143
 # A background job of a script inherits SIGINT as ignored; give it the default disposition, as a
 # program started from an interactive shell has.
 E2E_COUNT_FILE="$E2E_TMP/presented"
+rm -f "$E2E_COUNT_FILE"  # the first run's count
 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LD_PRELOAD="$E2E_PRESENT_COUNTER" \
   KORVANE_PRESENT_COUNT_FILE="$E2E_COUNT_FILE" \
   perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' "$KORVANE_BIN" 2>"$E2E_TMP/korvane.err" &
