@@ -398,19 +398,20 @@ def pitched_keys(song):
             if not song.instruments[i - 1].name.startswith(DRUM_PREFIXES)]
 
 
-def probe_song(song, notes=('C3', 'C4', 'A5', 'E6')):
-    """Every pitched instrument plays each of `notes` alone for 24 rows (2.88 s at BPM 125)."""
+def probe_song(song, notes_of, held, step):
+    """Every pitched instrument plays each of notes_of(key), (label, note number) pairs, alone:
+    held for `held` rows, one note every `step` rows. The plan lists (key, label, first row)."""
     probe = Song(song.title)
     probe.instruments = song.instruments
     probe.ins_index = song.ins_index
     plan = []
     row = 0
     for key in pitched_keys(song):
-        for name in notes:
-            probe.put(0, row, note_number(name), probe.ins(key), 48)
-            probe.put(0, row + 22, NOTE_OFF)
-            plan.append((key, name, row))
-            row += 24
+        for label, note in notes_of(key):
+            probe.put(0, row, note, probe.ins(key), 48)
+            probe.put(0, row + held, NOTE_OFF)
+            plan.append((key, label, row))
+            row += step
     probe.length = row
     return probe, plan
 
@@ -463,7 +464,8 @@ def render_probe(probe, tmp, name):
 
 def tuning(song, tmp):
     """[(instrument key, note, tone, cents)] for every tone of every pitched instrument."""
-    probe, plan = probe_song(song)
+    # each of four notes for 24 rows (2.88 s at BPM 125)
+    probe, plan = probe_song(song, lambda key: [(n, note_number(n)) for n in ('C3', 'C4', 'A5', 'E6')], 22, 24)
     x, times = render_probe(probe, tmp, 'probe')
     out = []
     for key, name, row in plan:
@@ -506,19 +508,7 @@ def movement(song, tmp):
     instrument falls between 30 and 250 ms of a held note (1024-point windows there), at the
     note it plays most in the tune, alone in xmp."""
     common = commonest_notes(song)
-    probe = Song(song.title)
-    probe.instruments = song.instruments
-    probe.ins_index = song.ins_index
-    plan = []
-    row = 0
-    for key in pitched_keys(song):
-        if key not in common:
-            continue
-        probe.put(0, row, common[key], probe.ins(key), 48)
-        probe.put(0, row + 10, NOTE_OFF)
-        plan.append((key, common[key], row))
-        row += 16
-    probe.length = row
+    probe, plan = probe_song(song, lambda key: [(common[key], common[key])] if key in common else [], 10, 16)
     x, times = render_probe(probe, tmp, 'move')
     out = []
     for key, note, row in plan:
