@@ -9,7 +9,6 @@ struct SDL_Window;
 
 namespace korvane::platform {
 
-
 // Asks, before SDL starts, whether OpenGL here runs on a GPU. Call it while the process has no
 // other thread: where a GPU device exists, the question is asked in a short-lived child process,
 // so none of the GL driver's threads, memory or files stay in the program.
